@@ -1,0 +1,30 @@
+// A timer whose setters act only on a change: enabling starts a full interval, a new interval restarts it.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+namespace tumblo {
+
+class ChangeTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit ChangeTimer(int intervalMs, bool enabled, QObject *parent = nullptr);
+
+    bool isEnabled() const { return m_enabled; }
+    int interval() const { return m_interval; }
+
+    // Setting the state or the interval it already has does nothing and leaves the count running.
+    void setEnabled(bool enabled);
+    void setInterval(int ms);
+
+signals:
+    void timeout();
+
+private:
+    QTimer m_timer;
+    int m_interval;
+    bool m_enabled;
+};
+
+} // namespace tumblo

@@ -1,0 +1,25 @@
+// Font mapping onto the Noto CJK families that the setup installs.
+#include "Fonts.h"
+
+namespace tumblo {
+
+QFont uiFont(Face face, int pixelHeight, Weight weight)
+{
+    QFont font;
+    switch (face) {
+    case Face::Song:
+        font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+        font.setStyleHint(QFont::Serif);
+        break;
+    case Face::System:
+    case Face::Hei:
+        font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+        font.setStyleHint(QFont::SansSerif);
+        break;
+    }
+    font.setPixelSize(pixelHeight);
+    font.setBold(weight == Weight::Bold);
+    return font;
+}
+
+} // namespace tumblo
