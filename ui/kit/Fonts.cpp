@@ -1,6 +1,8 @@
 // Font mapping onto the Noto CJK families that the setup installs.
 #include "Fonts.h"
 
+#include <QStringList>
+
 namespace tumblo {
 
 QFont uiFont(Face face, int pixelHeight, Weight weight)
@@ -8,12 +10,12 @@ QFont uiFont(Face face, int pixelHeight, Weight weight)
     QFont font;
     switch (face) {
     case Face::Song:
-        font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+        font.setFamilies(QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
         font.setStyleHint(QFont::Serif);
         break;
     case Face::System:
     case Face::Hei:
-        font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+        font.setFamilies(QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
         font.setStyleHint(QFont::SansSerif);
         break;
     }
