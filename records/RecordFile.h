@@ -1,0 +1,26 @@
+// The record file "RANKS.INI" beside the executable: its path and the operations that reset, write and read it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tumblo {
+
+// Full path of the record file: the executable's directory, symlinks resolved, plus "RANKS.INI".
+QString RecordFileName();
+
+// Replaces the file with a fresh one holding "0" and "佚名" for both records.
+// Returns false on any failure, leaving the old file as it was.
+bool ResetRecordFile();
+
+// Replaces the file with the seven lines holding these texts, written byte for byte.
+// Returns false on any failure, leaving the old file as it was.
+bool WriteRecordFile(const QByteArray &BestLines, const QByteArray &BestLinesName,
+                     const QByteArray &BestScore, const QByteArray &BestScoreName);
+
+// Reads the four texts. Returns false when the file cannot be opened or read; the outputs are then
+// left as they were. A short file reads successfully, with empty texts for the missing lines.
+bool ReadRecordFile(QByteArray &BestLines, QByteArray &BestLinesName, QByteArray &BestScore,
+                    QByteArray &BestScoreName);
+
+} // namespace tumblo

@@ -1,0 +1,132 @@
+// The records dialog: layout, filling on show and the delete command.
+#include "TForm3.h"
+
+#include "Fonts.h"
+#include "Gbk.h"
+#include "GlyphButton.h"
+#include "RecordFile.h"
+#include "RecordMessages.h"
+
+#include <QLabel>
+#include <QStyle>
+
+namespace tumblo {
+
+namespace {
+
+// Shown until the first fill, and kept if the file can be neither read nor created.
+const QString kUnfilledNumber = QStringLiteral("99999999");
+const QString kUnfilledName = QStringLiteral("无名氏");
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void setCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize(); // each label is sized to its text
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("最高纪录"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(273, 112);
+    setFont(uiFont(Face::System, 13));
+
+    Panel1 = new CaptionPanel(QStringLiteral("英 雄 榜"), this);
+    Panel1->setGeometry(8, 8, 257, 57);
+    Panel1->setFont(uiFont(Face::Hei, 29, Weight::Bold));
+    setColour(Panel1, QPalette::WindowText, QColor(128, 128, 128));
+
+    Label1 = addLabel(32, 8, QStringLiteral("层数:"));
+    Label2 = addLabel(80, 8, kUnfilledNumber);
+    Label3 = addLabel(168, 8, kUnfilledName);
+    Label4 = addLabel(32, 32, QStringLiteral("分数:"));
+    Label5 = addLabel(80, 32, kUnfilledNumber);
+    Label6 = addLabel(168, 32, kUnfilledName);
+
+    BitBtn1 = new GlyphButton(QStringLiteral("确定"), this);
+    BitBtn1->setGeometry(24, 72, 97, 33);
+    BitBtn1->setFont(uiFont(Face::System, 13, Weight::Bold));
+    setColour(BitBtn1, QPalette::ButtonText, Qt::black);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setGlyphSpacing(8);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    BitBtn2 = new GlyphButton(QStringLiteral("删除纪录"), this);
+    BitBtn2->setGeometry(152, 72, 97, 33);
+    BitBtn2->setIcon(DeleteRecordsGlyph());
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+
+    setTabOrder(BitBtn1, BitBtn2);
+    BitBtn1->setFocus();
+}
+
+QLabel *TForm3::addLabel(int left, int top, const QString &text)
+{
+    auto *label = new QLabel(Panel1);
+    label->setTextFormat(Qt::PlainText); // names are free text, never markup
+    label->setFont(uiFont(Face::System, 16, Weight::Bold));
+    setColour(label, QPalette::WindowText, QColor(0, 0, 255));
+    label->move(left, top);
+    setCaption(label, text);
+    return label;
+}
+
+void TForm3::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        Form3Show();
+        CentreOnScreen(*this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TForm3::showRecords(const QByteArray &BestLines, const QByteArray &BestLinesName,
+                         const QByteArray &BestScore, const QByteArray &BestScoreName)
+{
+    // Shown as stored: nothing converted or checked, only decoded for the screen.
+    setCaption(Label2, FromGbk(BestLines));
+    setCaption(Label3, FromGbk(BestLinesName));
+    setCaption(Label5, FromGbk(BestScore));
+    setCaption(Label6, FromGbk(BestScoreName));
+}
+
+void TForm3::Form3Show()
+{
+    QByteArray BestLines, BestLinesName, BestScore, BestScoreName;
+    if (ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName)) {
+        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
+    } else if (ResetRecordFile() || ResetRecordFile()) {
+        ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName);
+        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
+    } else {
+        ShowWarning(parentWidget(), QStringLiteral("读写文件失败,请检查磁盘"));
+    }
+    // Each opening starts on the OK button, so Enter closes the dialog.
+    BitBtn1->setFocus();
+}
+
+void TForm3::BitBtn2Click()
+{
+    if (!AskYesNo(this, QStringLiteral("请问"), QStringLiteral("真的想要删除最高纪录?")))
+        return;
+    if (ResetRecordFile() || ResetRecordFile()) {
+        QByteArray BestLines, BestLinesName, BestScore, BestScoreName;
+        ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName);
+        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
+    } else {
+        ShowWarning(this, QStringLiteral("初始化文件失败,请检查磁盘"));
+    }
+}
+
+} // namespace tumblo

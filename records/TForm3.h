@@ -1,0 +1,43 @@
+// The records dialog "最高纪录": shows both records with their holders and can delete them.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tumblo {
+
+class CaptionPanel;
+class GlyphButton;
+
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget *parent = nullptr);
+
+    // Every showing refills the labels from the file first and centres the window.
+    void setVisible(bool visible) override;
+
+    // Show handler: reads the file (creating it if needed) into the labels.
+    void Form3Show();
+    // Delete: asks, then puts the file back to its fresh state.
+    void BitBtn2Click();
+
+    CaptionPanel *Panel1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    GlyphButton *BitBtn1;
+    GlyphButton *BitBtn2;
+
+private:
+    QLabel *addLabel(int left, int top, const QString &text);
+    void showRecords(const QByteArray &BestLines, const QByteArray &BestLinesName,
+                     const QByteArray &BestScore, const QByteArray &BestScoreName);
+};
+
+} // namespace tumblo
