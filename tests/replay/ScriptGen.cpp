@@ -1,0 +1,253 @@
+// Script generation: a greedy placing bot, run on the model, keeps games long enough to clear rows.
+#include "ScriptGen.h"
+
+#include "RulesModel.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+namespace replaytest {
+namespace {
+
+class Generator {
+public:
+    explicit Generator(std::mt19937_64 &gen) : m_gen(gen) {}
+    std::vector<std::string> Run();
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_gen); }
+    double chance() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_gen); }
+    double real();
+    void emit(const std::string &line);
+    bool produced(const char *op) const;
+    void rands(int count);
+    void settings();
+    void noise(int count);
+    void placePiece();
+    double evaluate(const model::Rules &at, int y) const;
+
+    std::mt19937_64 &m_gen;
+    model::Rules m_live; // runs every emitted line, so the bot always knows the true state
+    std::vector<std::string> m_script;
+    bool m_dry = false;
+    bool m_ended = false;
+    double m_sloppy = 0;
+};
+
+double Generator::real()
+{
+    switch (pick(0, 24)) {
+    case 0: return 0.0;
+    case 1: return 0.8;
+    case 2: return std::nextafter(1.0, 0.0);
+    case 3: return std::nextafter(0.8, 1.0);
+    default: return chance();
+    }
+}
+
+void Generator::emit(const std::string &line)
+{
+    m_script.push_back(line);
+    if (m_dry)
+        return;
+    m_live.out.clear();
+    try {
+        model::Apply(m_live, line);
+    } catch (const model::RandomQueueEmpty &) {
+        m_dry = true;
+    }
+    if (produced("EndGame"))
+        m_ended = true;
+}
+
+bool Generator::produced(const char *op) const
+{
+    for (const std::string &line : m_live.out)
+        if (line.find(op) != std::string::npos)
+            return true;
+    return false;
+}
+
+void Generator::rands(int count)
+{
+    std::string line = "rand";
+    char buf[40];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buf, sizeof buf, " %.17g", real());
+        line += buf;
+    }
+    emit(line);
+}
+
+void Generator::settings()
+{
+    if (pick(0, 2) == 0) {
+        int bytes[26] = {};
+        bool one = false;
+        const int density = pick(0, 10);
+        for (int t = 1; t <= 25; ++t) {
+            bytes[t] = pick(0, 9) < density ? 1 : (pick(0, 5) == 0 ? pick(2, 255) : 0);
+            one = one || bytes[t] == 1;
+        }
+        if (!one)
+            bytes[pick(1, 25)] = 1;
+        std::string line = "enabled";
+        for (int t = 1; t <= 25; ++t)
+            line += " " + std::to_string(bytes[t]);
+        emit(line);
+    }
+    if (pick(0, 1) == 0)
+        emit("startlevel " + std::to_string(pick(0, 2) == 0 ? 9 : pick(1, 9)));
+    if (pick(0, 1) == 0)
+        emit("startrows " + std::to_string(pick(0, 2) == 0 ? pick(12, 20) : pick(0, 11)));
+    if (pick(0, 3) == 0)
+        emit("chosenset " + std::to_string(pick(0, 1)) + " " + std::to_string(pick(0, 1)) + " " + std::to_string(pick(0, 1)));
+}
+
+void Generator::noise(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int k = pick(0, 99);
+        if (k < 40)
+            emit("step");
+        else if (k < 60)
+            emit("shift " + std::to_string(pick(0, 1)) + "  " + std::to_string(pick(0, 1)));
+        else if (k < 70)
+            emit("cw");
+        else if (k < 80)
+            emit("ccw");
+        else if (k < 86)
+            emit("next " + std::to_string(pick(1, 25)));
+        else if (k < 89)
+            emit("level " + std::to_string(pick(1, 9)));
+        else if (k < 95)
+            emit("dump");
+        else
+            emit(pick(0, 1) ? "" : "  # noise");
+    }
+}
+
+// Higher is better: the usual weights of cleared rows, height, holes and bumpiness, taken on
+// the board as it stands after the clear.
+double Generator::evaluate(const model::Rules &at, int y) const
+{
+    model::Cells b = at.SettledBoard;
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 5; ++j)
+            if (at.CurrentPiece.at(i, j))
+                b.at(y + i - 1, at.PieceX + j - 1) = 1;
+    int full = 0;
+    for (int r = 3; r <= 27; ++r) {
+        bool rowFull = true;
+        for (int c = 3; c <= 14; ++c)
+            rowFull = rowFull && b.at(r, c) != 0;
+        if (!rowFull)
+            continue;
+        ++full;
+        for (int k = r; k >= 4; --k)
+            for (int c = 3; c <= 14; ++c)
+                b.at(k, c) = b.at(k - 1, c);
+        for (int c = 3; c <= 14; ++c)
+            b.at(3, c) = 0;
+    }
+    int holes = 0, height = 0, bumps = 0, last = -1;
+    for (int c = 3; c <= 14; ++c) {
+        int r = 3;
+        while (r <= 27 && b.at(r, c) == 0)
+            ++r;
+        const int h = 28 - r;
+        height += h;
+        bumps += last < 0 ? 0 : std::abs(h - last);
+        last = h;
+        for (; r <= 27; ++r)
+            holes += b.at(r, c) == 0 ? 1 : 0;
+    }
+    return 0.76 * full - 0.51 * height - 0.36 * holes - 0.18 * bumps;
+}
+
+void Generator::placePiece()
+{
+    struct Plan {
+        int turns = 0;
+        bool clockwise = true;
+        int x = 0;
+        double value = -1e18;
+    } best;
+    m_live.out.clear();
+    for (int variant = 0; variant < 5; ++variant) {
+        model::Rules turned = m_live;
+        const bool clockwise = variant < 4;
+        const int turns = clockwise ? variant : 1;
+        for (int t = 0; t < turns; ++t)
+            turned.Turn(clockwise);
+        for (int x = 1; x <= 12; ++x) {
+            model::Rules moved = turned;
+            while (moved.PieceX != x) {
+                const int before = moved.PieceX;
+                moved.Shift(x < before ? 1 : 0, x > before ? 1 : 0);
+                if (moved.PieceX == before)
+                    break;
+            }
+            if (moved.PieceX != x)
+                continue;
+            int y = moved.PieceY;
+            while (!moved.Collides(x, y + 1))
+                ++y;
+            const double value = evaluate(moved, y) + (chance() < m_sloppy ? 3.0 * chance() : 0.0);
+            if (value > best.value)
+                best = {turns, clockwise, x, value};
+        }
+    }
+    for (int t = 0; t < best.turns; ++t)
+        emit(best.clockwise ? "cw" : "ccw");
+    while (!m_dry && m_live.PieceX != best.x) {
+        const int before = m_live.PieceX;
+        emit(best.x < before ? "shift 1 0" : "shift 0 1");
+        if (m_live.PieceX == before)
+            break;
+    }
+    for (int s = 0; s < 40 && !m_dry; ++s) {
+        emit("step");
+        if (produced("ShowNextPiece") || produced("EndGame"))
+            break;
+    }
+}
+
+std::vector<std::string> Generator::Run()
+{
+    // One script in ten is starved of numbers and must end on an empty queue.
+    const bool starve = pick(0, 9) == 0;
+    settings();
+    rands(starve ? pick(2, 30) : 300);
+    emit("newgame");
+    const int games = pick(1, 3);
+    for (int g = 0; g < games && !m_dry; ++g) {
+        settings();
+        rands(starve ? pick(2, 60) : 300);
+        emit("newgame");
+        m_ended = false;
+        m_sloppy = pick(0, 3) == 0 ? 0.5 : 0.0;
+        const double noisy = pick(0, 2) == 0 ? 0.3 : 0.05;
+        if (pick(0, 1) == 0)
+            emit("step"); // the first piece waits one row above its entry
+        const int pieces = pick(0, 2) == 0 ? pick(100, 400) : pick(10, 120);
+        for (int p = 0; p < pieces && !m_dry && !m_ended; ++p) {
+            if (chance() < noisy)
+                noise(pick(1, 8));
+            else
+                placePiece();
+            if (!starve && m_live.queue.size() < 60)
+                rands(150);
+        }
+        noise(pick(0, 5));
+        emit("dump");
+    }
+    return m_script;
+}
+
+} // namespace
+
+std::vector<std::string> GenerateScript(std::mt19937_64 &gen) { return Generator(gen).Run(); }
+
+} // namespace replaytest
