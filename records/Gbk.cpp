@@ -8,8 +8,13 @@ namespace tumblo {
 
 QString FromGbk(const QByteArray &bytes)
 {
+    // The converter holds back a lead byte cut off at the end, waiting for more input, and it has
+    // no flush: an LF behind the text (never a GBK trail byte) makes it show as a replacement.
     QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes + '\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
 }
 
 QByteArray ToGbk(const QString &text, bool *ok)
