@@ -1,0 +1,22 @@
+// The help window: the keys and the rules, as a fixed text.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace tumblo {
+class GlyphButton;
+}
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo1;       // read-only help text
+    tumblo::GlyphButton *BitBtn1; // "确定": default, has the focus, closes
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
