@@ -1,0 +1,32 @@
+// The about window, which is also the splash screen while the play window builds its well.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace tumblo {
+
+class BevelPanel;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    // Visible from creation, centred on the screen.
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    BevelPanel *Panel1 = nullptr;
+    QLabel *ProgramIcon = nullptr;
+    QPushButton *OKButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The program's title picture, 160 by 120 pixels in 16 colours.
+QPixmap TitlePicture();
+// The window icon of every window.
+QIcon ProgramWindowIcon();
+
+} // namespace tumblo

@@ -1,0 +1,191 @@
+// The play window's controls, its creation handler and the start-up tick that builds the cells.
+#include "TForm1.h"
+
+#include "CellBoard.h"
+#include "Fonts.h"
+#include "PlayColours.h"
+#include "Random.h"
+#include "Shapes.h"
+#include "TAboutBox.h"
+
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tumblo {
+namespace {
+
+// The outer size the window was laid out for; the centring formula keeps using it.
+constexpr int kDesignOuterWidth = 300;
+constexpr int kDesignOuterHeight = 426;
+
+void setTextColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor(colour));
+    widget->setPalette(palette);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, QRgb colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(uiFont(Face::System, 13));
+    label->setFocusPolicy(Qt::NoFocus);
+    setTextColour(label, QPalette::WindowText, colour);
+    return label;
+}
+
+} // namespace
+
+int CentredOrigin(int screenSide, int windowSide)
+{
+    // Trunc: toward zero, so a screen one pixel too small still gives 0.
+    return static_cast<int>((screenSide - windowSide) * 0.5);
+}
+
+TForm1::TForm1(RandomSource *random)
+    : m_random(random),
+      m_keys([this](KeyRepeatFilter::Kind kind, int key) { OnFilteredKey(kind, key); })
+{
+    m_releaseGrace.setSingleShot(true);
+    m_releaseGrace.setInterval(kReleaseGraceMs);
+    connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
+    BuildControls();
+    BuildMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls()
+{
+    setWindowTitle(QStringLiteral("Tumblo  Orvik版"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(uiFont(Face::System, 13));
+    // Nothing on the window takes the focus, so the window itself gets every key.
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Timer1 = new ChangeTimer(1000, false, this);
+    Timer2 = new ChangeTimer(1000, false, this);
+    Timer3 = new ChangeTimer(10, true, this);
+    Timer4 = new ChangeTimer(100, true, this);
+    connect(Timer1, &ChangeTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer2, &ChangeTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Timer3, &ChangeTimer::timeout, this, &TForm1::Timer3Timer);
+    connect(Timer4, &ChangeTimer::timeout, this, &TForm1::Timer4Timer);
+
+    Bevel1 = new BevelFrame(client);
+    Shape1 = new ShapeRect(QColor(kClGray), client);
+    Label11 = makeLabel(client, QString::fromUtf8(kSetSeven), kClBlue);
+    Label11->resize(65, 17);
+    Label1 = makeLabel(client, QStringLiteral(" 分数"), kClFuchsia);
+    Label4 = makeLabel(client, QStringLiteral("0"), kClBlue);
+    Label2 = makeLabel(client, QStringLiteral("层数"), kClFuchsia);
+    Label5 = makeLabel(client, QStringLiteral("0"), kClBlue);
+    Label3 = makeLabel(client, QStringLiteral("等级"), kClFuchsia);
+    Label6 = makeLabel(client, QStringLiteral("1"), kClBlue);
+    Label7 = makeLabel(client, QStringLiteral("P键:暂停继续"), kClNavy);
+    Label8 = makeLabel(client, QStringLiteral("方向键:  移动"), kClNavy);
+    Label9 = makeLabel(client, QStringLiteral("Enter键:  转向"), kClNavy);
+    Label10 = makeLabel(client, QStringLiteral("Ctrl键:     转向"), kClNavy);
+
+    SpeedButton1 = new QPushButton(QStringLiteral("开始"), client);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setAutoDefault(false);
+    SpeedButton1->setFont(uiFont(Face::System, 32));
+    setTextColour(SpeedButton1, QPalette::ButtonText, kClGreen);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+
+    ColorDialog1 = new QColorDialog(this);
+    // Qt's own chooser, so that it speaks the program's language on every desktop.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+}
+
+void TForm1::FormCreate()
+{
+    game.InitStartupState();
+    if (!m_random) {
+        m_ownRandom = std::make_unique<ClockSeededRandom>();
+        m_random = m_ownRandom.get();
+    }
+    game.Attach(this, m_random);
+
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(game.RepeatOn != 0);
+    Timer3->setEnabled(true);
+    Timer2->setInterval(2 * game.SoftDropInterval);
+    game.FirstGame = 1;
+
+    hide();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(CentredOrigin(area.width(), kDesignOuterWidth),
+             CentredOrigin(area.height(), kDesignOuterHeight));
+    }
+    LayOutControls();
+    game.FillCatalogue();
+
+    show();
+    Bevel1->show();
+    Shape1->show();
+    SpeedButton1->show();
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
+                          Label10, Label11})
+        label->show();
+}
+
+void TForm1::LayOutControls()
+{
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
+                          Label10, Label11})
+        label->hide();
+    Label1->setGeometry(220, 120, 40, 20);
+    Label4->setGeometry(200, 140, 80, 20);
+    Label2->setGeometry(220, 160, 40, 20);
+    Label5->setGeometry(200, 180, 80, 20);
+    Label3->setGeometry(220, 200, 40, 20);
+    Label6->setGeometry(200, 220, 80, 20);
+    Label7->setGeometry(190, 300, 100, 20);
+    Label8->setGeometry(190, 320, 100, 20);
+    Label9->setGeometry(190, 340, 100, 20);
+    Label10->setGeometry(190, 360, 100, 20);
+    Label11->move(210, 5);
+
+    Bevel1->hide();
+    Bevel1->setGeometry(3, 3, 185, 380);
+    Shape1->hide();
+    Shape1->setGeometry(5, 5, 181, 376);
+    SpeedButton1->hide();
+    SpeedButton1->setGeometry(205, 250, 75, 38);
+}
+
+void TForm1::Timer3Timer()
+{
+    Timer3->setEnabled(false);
+    if (Cells)
+        return;
+    // One widget above every control draws the 300 well cells, the 25 preview cells and the
+    // banner: all start hidden and yellow, the banner reading "1".
+    Cells = new CellBoard(centralWidget());
+    Cells->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Cells->show();
+    Cells->raise();
+    if (m_windows.AboutBox)
+        m_windows.AboutBox->hide();
+    m_startupDone = true;
+    game.NewGame();
+}
+
+} // namespace tumblo

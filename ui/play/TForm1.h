@@ -1,0 +1,174 @@
+// The play window: the well, the preview, the counters, the Start button, the menu and the timers.
+#pragma once
+
+#include "ChangeTimer.h"
+#include "Game.h"
+#include "KeyRepeatFilter.h"
+#include "WindowOps.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QColorDialog;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TBtnBottomDlg;
+class TForm2;
+class TForm4;
+
+namespace tumblo {
+
+class BevelFrame;
+class CellBoard;
+class RandomSource;
+class ShapeRect;
+class TAboutBox;
+class TForm3;
+
+// The other windows as the play window reaches them; filled once they have all been created.
+struct PlayWindows {
+    TBtnBottomDlg *BtnBottomDlg = nullptr;
+    TForm2 *Form2 = nullptr;
+    TAboutBox *AboutBox = nullptr;
+    TForm3 *Form3 = nullptr;
+    TForm4 *Form4 = nullptr;
+};
+
+// Left or top of a window of the given outer size centred on a screen side, truncated toward zero.
+int CentredOrigin(int screenSide, int windowSide);
+
+class TForm1 : public QMainWindow, public WindowOps {
+    Q_OBJECT
+public:
+    // Width and height of the client area below the menu bar: every control in view with a margin.
+    static constexpr int kClientWidth = 294;
+    static constexpr int kClientHeight = 386;
+    // How long a key release waits for the press that would make it half of a repeat.
+    static constexpr int kReleaseGraceMs = 10;
+
+    // random replaces the clock-seeded source (tests); the window does not own it.
+    explicit TForm1(RandomSource *random = nullptr);
+    ~TForm1() override;
+
+    void setWindows(const PlayWindows &windows) { m_windows = windows; }
+    const PlayWindows &windows() const { return m_windows; }
+    // Whether Timer3 has built the cells and prepared the first game.
+    bool startupDone() const { return m_startupDone; }
+
+    // Start-up and layout.
+    void FormCreate();
+    void Timer3Timer();
+
+    // Display and banner.
+    void ShowBoard() override;
+    void ShowNextPiece() override;
+    void ShowCounters() override;
+    void ShowFirstPiece() override;
+    void HideWellRow(int row) override;
+    void StartLevelBanner() override;
+    void NamePieceSet(std::string_view name) override;
+    void Timer4Timer();
+
+    // Play control.
+    void MarkPlayRunning() override;
+    void SetFallInterval(std::uint16_t ms) override;
+    void StartFallTimer() override;
+    void EndGame() override;
+    void Timer1Timer();
+    void Timer2Timer();
+    void FormOnKeyDown(std::uint16_t &Key);
+    void FormOnKeyUp(std::uint16_t &Key);
+    void SpeedButton1Click();
+    void StartOrPause();
+    void PauseOrResume();
+    void FormClose();
+
+    // Menu.
+    void N1Click();
+    void S1Click();
+    void T1Click();
+    void B1Click();
+    void C2Click();
+    void A2Click();
+    void X1Click();
+    void C1Click();
+    void A1Click();
+
+    // Hidden mode.
+    void FormKeyPress(QChar Key);
+
+    // A held-back key release is taken as real now (its grace time is over).
+    void FlushKeyRelease();
+
+    Game game;
+
+    ChangeTimer *Timer1 = nullptr;
+    ChangeTimer *Timer2 = nullptr;
+    ChangeTimer *Timer3 = nullptr;
+    ChangeTimer *Timer4 = nullptr;
+
+    BevelFrame *Bevel1 = nullptr;
+    ShapeRect *Shape1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label11 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    // The well's and the preview's cells and the level banner; built by Timer3Timer.
+    CellBoard *Cells = nullptr;
+    QColorDialog *ColorDialog1 = nullptr;
+
+    QMenu *G1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *S1 = nullptr;
+    QAction *T1 = nullptr;
+    QAction *B1 = nullptr;
+    QAction *C2 = nullptr;
+    QAction *A2 = nullptr;
+    QAction *X1 = nullptr;
+    QMenu *H1 = nullptr;
+    QAction *C1 = nullptr;
+    QAction *A1 = nullptr;
+
+    // The piece set dialog's check boxes, as the piece set exchange reaches them.
+    Array1<QCheckBox *, kTypeCount> PieceSetBoxes;
+
+signals:
+    // The play window has closed: the program ends.
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void LayOutControls();
+    void SetButton(const QString &caption, const QColor &colour);
+    void ApplyBlockColour(const QColor &colour);
+    void OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey);
+
+    std::unique_ptr<RandomSource> m_ownRandom;
+    RandomSource *m_random = nullptr;
+    PlayWindows m_windows;
+    bool m_startupDone = false;
+    KeyRepeatFilter m_keys;
+    QTimer m_releaseGrace;
+};
+
+} // namespace tumblo

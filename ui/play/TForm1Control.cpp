@@ -1,0 +1,196 @@
+// Play control: the fall and repeat timers, the keys, the Start button, pause and continue.
+#include "TForm1.h"
+
+#include "KeyCodes.h"
+#include "PlayColours.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace tumblo {
+namespace {
+
+constexpr Byte kBannerIdle = 100;
+const QString kCaptionStart = QStringLiteral("开始");
+const QString kCaptionPause = QStringLiteral("暂停");
+const QString kCaptionContinue = QStringLiteral("继续");
+
+} // namespace
+
+void TForm1::SetButton(const QString &caption, const QColor &colour)
+{
+    SpeedButton1->setText(caption);
+    QPalette palette = SpeedButton1->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    SpeedButton1->setPalette(palette);
+}
+
+void TForm1::MarkPlayRunning() { SetButton(kCaptionPause, QColor(kClYellow)); }
+
+void TForm1::SetFallInterval(std::uint16_t ms) { Timer1->setInterval(ms); }
+
+void TForm1::StartFallTimer() { Timer1->setEnabled(true); }
+
+void TForm1::Timer1Timer()
+{
+    Timer1->setEnabled(false);
+    if (game.BannerTicks == kBannerIdle)
+        game.StepDown();
+    Timer1->setEnabled(true);
+}
+
+void TForm1::Timer2Timer()
+{
+    Timer2->setEnabled(false);
+    if (game.JustShifted == 0 && game.BannerTicks == kBannerIdle)
+        game.ShiftPiece();
+    game.JustShifted = 0;
+    if (game.RepeatOn == 1)
+        Timer2->setEnabled(true);
+}
+
+void TForm1::FormOnKeyDown(std::uint16_t &Key)
+{
+    if (Key == kVkP && game.PauseKeyHeld == 0) {
+        game.PauseKeyHeld = 1;
+        return;
+    }
+    if (game.Paused == 1)
+        return;
+    if (Key == kVkDown && game.DownHeld == 0) {
+        game.DownHeld = 1;
+        Timer2->setEnabled(false);
+        game.LevelInterval = game.LevelIntervals[game.Level];
+        Timer1->setInterval(game.SoftDropInterval);
+    }
+    if (Key == kVkLeft && game.LeftHeld == 0) {
+        game.LeftHeld = 1;
+        game.JustShifted = 1;
+        game.ShiftPiece();
+        game.RepeatOn = 1;
+        Timer2->setEnabled(true);
+    }
+    if (Key == kVkRight && game.RightHeld == 0) {
+        game.RightHeld = 1;
+        game.JustShifted = 1;
+        game.ShiftPiece();
+        game.RepeatOn = 1;
+        Timer2->setEnabled(true);
+    }
+    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 0) {
+        game.CwHeld = 1;
+        game.RotateClockwise();
+    }
+    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 0) {
+        game.CcwHeld = 1;
+        game.RotateAnticlockwise();
+    }
+}
+
+void TForm1::FormOnKeyUp(std::uint16_t &Key)
+{
+    if (Key == kVkP && game.PauseKeyHeld == 1) {
+        game.PauseKeyHeld = 0;
+        StartOrPause();
+        return;
+    }
+    // While play is not running a release keeps its flag: the key's next press does nothing.
+    if (game.Paused == 1)
+        return;
+    if (Key == kVkDown && game.DownHeld == 1) {
+        game.DownHeld = 0;
+        Timer1->setInterval(game.LevelInterval);
+    }
+    if (Key == kVkLeft && game.LeftHeld == 1) {
+        game.LeftHeld = 0;
+        game.RepeatOn = 0;
+        Timer2->setEnabled(false);
+    }
+    if (Key == kVkRight && game.RightHeld == 1) {
+        game.RightHeld = 0;
+        game.RepeatOn = 0;
+        Timer2->setEnabled(false);
+    }
+    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 1)
+        game.CwHeld = 0;
+    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 1)
+        game.CcwHeld = 0;
+}
+
+void TForm1::SpeedButton1Click() { StartOrPause(); }
+
+void TForm1::StartOrPause()
+{
+    // Until the start-up tick has prepared the first game there is nothing to start or pause.
+    if (!m_startupDone)
+        return;
+    PauseOrResume();
+    if (game.GameOver == 1) {
+        Timer1->setEnabled(false);
+        Timer2->setEnabled(false);
+        game.NewGame();
+    }
+}
+
+void TForm1::PauseOrResume()
+{
+    Timer1->setEnabled(false);
+    if (game.GameOver == 1)
+        return;
+    ShowNextPiece();
+    const QString caption = SpeedButton1->text();
+    if (caption == kCaptionContinue || caption == kCaptionStart) {
+        SetButton(kCaptionPause, QColor(kClYellow));
+        game.Paused = 0;
+        Timer1->setEnabled(true);
+    } else {
+        SetButton(kCaptionContinue, QColor(kClGreen));
+        game.Paused = 1;
+    }
+}
+
+void TForm1::FormClose()
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    m_keys.press(event->key(), event->timestamp(), event->isAutoRepeat());
+    // The character comes after the key, for every press, the keyboard's repeats included.
+    for (const QChar ch : event->text())
+        FormKeyPress(ch);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keys.release(event->key(), event->timestamp());
+    m_releaseGrace.start();
+}
+
+void TForm1::FlushKeyRelease()
+{
+    m_releaseGrace.stop();
+    m_keys.flush();
+}
+
+void TForm1::OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey)
+{
+    std::uint16_t key = VirtualKeyOf(qtKey);
+    if (kind == KeyRepeatFilter::Kind::Press)
+        FormOnKeyDown(key);
+    else
+        FormOnKeyUp(key);
+}
+
+} // namespace tumblo

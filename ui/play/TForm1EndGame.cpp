@@ -1,0 +1,32 @@
+// The end of a game: play stops, the notice shows, and the record check runs once per game.
+#include "TForm1.h"
+
+#include "CheckRecord.h"
+#include "TForm3.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tumblo {
+
+void TForm1::EndGame()
+{
+    game.DownHeld = 0;
+    game.LeftHeld = 0;
+    game.RightHeld = 0;
+    game.CwHeld = 0;
+    game.CcwHeld = 0;
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    PauseOrResume();
+    SpeedButton1->setText(QStringLiteral("开始"));
+    // The set the game was played with: the notice is about to replace it.
+    const QString pieceSetName = Label11->text();
+    Label11->setText(QStringLiteral("游戏结束"));
+    // Every later tick of Timer1 comes back here; only the first end of a game checks records.
+    if (game.GameOver == 0 && m_windows.Form3)
+        CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
+    game.GameOver = 1;
+}
+
+} // namespace tumblo
