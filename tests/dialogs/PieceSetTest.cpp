@@ -192,7 +192,10 @@ TEST_F(PieceSet, EveryWayButOkGivesBackTheStateAtShowing)
 TEST_F(PieceSet, TheBoxListIsBuiltOnTheFirstOpening)
 {
     EXPECT_EQ(game.CheckBoxListPending, 1);
-    Exchange(CloseBy::CancelButton);
+    Exchange(CloseBy::CancelButton, [&] {
+        EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
+        EXPECT_TRUE(IsCentredOnScreen(dialog));
+    });
     EXPECT_EQ(game.CheckBoxListPending, 0);
     for (int n = 1; n <= kTypeCount; ++n)
         EXPECT_EQ(boxes[n], dialog.CheckBoxes[n]) << "box " << n;
