@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (RelWithDebInfo, in build-bench) if needed, runs them once and prints the figures.
+# Benchmarks only measure: nothing here passes or fails on speed.
+#
+#   scripts/bench.sh            all figures, in about two to three minutes
+#   ROUNDS=21 scripts/bench.sh  more start-up rounds per platform (default 15)
+#   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-bench
+rounds=${ROUNDS:-15}
+jobs=$(nproc)
+
+for tool in cmake valgrind xvfb-run; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
+done
+
+echo "Building the benchmarks in $build ..." >&2
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target tumblo bench_play bench_startup bench_timer \
+  bench_minimal_window tumblo_bench_probe >/dev/null
+
+tumblo=$build/ui/play/tumblo
+bench=$build/bench
+probe=$bench/libtumblo_bench_probe.so
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+out=$work/figures
+
+# On the screen when there is one, else on a virtual X server.
+if [ -n "${DISPLAY:-}" ]; then
+  screen="xcb on $DISPLAY"
+  on_screen() { QT_QPA_PLATFORM=xcb "$@"; }
+else
+  screen="xcb on Xvfb"
+  on_screen() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+fi
+offscreen() { QT_QPA_PLATFORM=offscreen "$@"; }
+# Prefixes every key=value line of a run.
+tagged() { local tag=$1; shift; "$@" 2>/dev/null | sed -n "s/^\([a-z0-9_.]*=\)/$tag\1/p" >>"$out"; }
+
+echo "Start-up and memory, $rounds rounds on each platform ..." >&2
+tagged xcb. on_screen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tumblo" \
+  minimal "$bench/bench_minimal_window"
+tagged off. offscreen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tumblo" \
+  minimal "$bench/bench_minimal_window"
+
+echo "Fall step cost, under callgrind and natively ..." >&2
+(cd "$work" && offscreen valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+  --callgrind-out-file="$work/cg.out" "$bench/bench_play" step 150 >"$work/step.txt" 2>/dev/null)
+sed -n 's/^step\./cg.step./p' "$work/step.txt" >>"$out"
+for dump in "$work"/cg.out.*; do
+  awk '/^desc: Trigger: Client Request:/ {name=$5} /^totals:/ {total=$2}
+       END {if (name != "") print "cg." name "=" total}' "$dump" >>"$out"
+done
+tagged "" offscreen "$bench/bench_play" step 150
+
+echo "Key latency, fall timer, CPU while idle and falling ..." >&2
+tagged "" on_screen "$bench/bench_play" keys 100
+tagged "" "$bench/bench_timer" 300
+tagged "" on_screen "$bench/bench_play" cpu 10
+
+declare -A F
+while IFS='=' read -r key value; do F[$key]=$value; done <"$out"
+get() { echo "${F[$1]:-n/a}"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "n/a") printf "%.2f", a / b; else print "n/a" }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f MB", k / 1024 }'; }
+kinstr() { awk -v t="$1" -v n="$2" 'BEGIN { if (t == "n/a" || n <= 0) print "n/a"; else printf "%.1f k", t / n / 1000 }'; }
+row() { printf '%-40s %13s %13s %7s   %s\n' "$@"; }
+
+steps=$(get cg.step.steps)
+cg_plain=$(get cg.step-nobanner); cg_banner=$(get cg.step-banner); cg_base=$(get cg.baseline)
+
+echo
+echo "Tumblo benchmarks, $(date '+%Y-%m-%d %H:%M %Z') on $(nproc) CPUs, $(uname -r)"
+row "Measure" "Tumblo" "Baseline" "Ratio" "Goal"
+for p in xcb off; do
+  label=$([ $p = xcb ] && echo "$screen" || echo offscreen)
+  row "Start-up to first paint ($label)" "$(get $p.startup.tumblo.ms) ms" \
+    "$(get $p.startup.minimal.ms) ms" \
+    "$(ratio "$(get $p.startup.tumblo.ms)" "$(get $p.startup.minimal.ms)")" "<= 1.10 x minimal window"
+done
+for p in xcb off; do
+  label=$([ $p = xcb ] && echo "$screen" || echo offscreen)
+  row "Peak memory ($label)" "$(mb "$(get $p.memory.tumblo.kb)")" \
+    "$(mb "$(get $p.memory.minimal.kb)")" \
+    "$(ratio "$(get $p.memory.tumblo.kb)" "$(get $p.memory.minimal.kb)")" "<= 1.10 x minimal window"
+done
+row "Fall step + repaint, instructions" "$(kinstr "$cg_plain" "$steps")" \
+  "$(kinstr "$cg_base" "$steps")" "$(ratio "$cg_plain" "$cg_base")" "<= 1.00 x drawing the cells"
+row "  the same, level banner up" "$(kinstr "$cg_banner" "$steps")" \
+  "$(kinstr "$cg_base" "$steps")" "$(ratio "$cg_banner" "$cg_base")" "<= 1.00 x drawing the cells"
+row "  CPU time per step, median" "$(get step.nobanner.cpu_median_us) us" \
+  "$(get step.baseline.cpu_median_us) us" \
+  "$(ratio "$(get step.nobanner.cpu_median_us)" "$(get step.baseline.cpu_median_us)")" ""
+row "  CPU time per step, banner up" "$(get step.banner.cpu_median_us) us" \
+  "$(get step.baseline.cpu_median_us) us" \
+  "$(ratio "$(get step.banner.cpu_median_us)" "$(get step.baseline.cpu_median_us)")" ""
+echo "  ($steps steps, $(get cg.step.cells_per_step) changed cells per step on average;" \
+  "baseline: one window drawing the same cells)"
+row "Key press to repaint, median / p99" \
+  "$(get keys.latency.median_ms) / $(get keys.latency.p99_ms) ms" "" "" \
+  "($(get keys.measured) moves, $screen)"
+row "Fall timer at 30 ms, period median / p99" \
+  "$(get timer.period.median) / $(get timer.period.p99) ms" "" "" "30 ms"
+row "  early ticks (< 30 ms after handler end)" "$(get timer.early) of $(get timer.ticks)" "" "" \
+  "0 (shortest gap $(get timer.gap.min) ms)"
+row "CPU per minute, paused" "$(get cpu.paused.ms_per_min) ms" "" "" ""
+row "CPU per minute, after a game over" "$(get cpu.gameover.ms_per_min) ms" "" "" "(fall timer still ticking)"
+row "CPU per minute, falling at level 9" "$(get cpu.level9.ms_per_min) ms" "" "" \
+  "($(get cpu.level9.paints_per_s) repaints/s)"
+echo "  (start-up: medians of $(get xcb.startup.tumblo.runs) interleaved runs per program and platform;" \
+  "memory: peak resident size, ru_maxrss)"
+[ -z "${BENCH_RAW:-}" ] || sort "$out"
