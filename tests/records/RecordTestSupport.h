@@ -34,6 +34,11 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
     *os << (bytes.size() > 200 ? "\"... (" + std::to_string(bytes.size()) + " bytes)" : "\"");
 }
 
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace tumblo {
 
 inline void PrintTo(const RecordTexts &t, std::ostream *os)
