@@ -1,0 +1,162 @@
+// Start-up: the state before and after the start-up tick, the layout of the controls, the centring.
+#include "PlayFixture.h"
+
+#include "CellBoard.h"
+#include "KeyCodes.h"
+#include "PlayColours.h"
+#include "Shapes.h"
+#include "TAboutBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tumblo::test {
+namespace {
+
+TEST(CentredOrigin, TruncatesTowardZero)
+{
+    EXPECT_EQ(CentredOrigin(1024, 300), 362);
+    EXPECT_EQ(CentredOrigin(768, 426), 171);
+    EXPECT_EQ(CentredOrigin(1023, 300), 361);
+    EXPECT_EQ(CentredOrigin(299, 300), 0);
+    EXPECT_EQ(CentredOrigin(297, 300), -1);
+}
+
+using StartupTest = PlayTest;
+
+TEST_F(StartupTest, BeforeTheStartupTickTheSplashIsUpAndNothingIsBuilt)
+{
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(windows().AboutBox->isVisible());
+    EXPECT_EQ(form().Cells, nullptr);
+    EXPECT_EQ(game().FirstGame, 1);
+    EXPECT_EQ(game().BannerTicks, 100);
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_EQ(game().SoftDropInterval, 30);
+    EXPECT_FALSE(form().Timer1->isEnabled());
+    EXPECT_FALSE(form().Timer2->isEnabled());
+    EXPECT_EQ(form().Timer2->interval(), 60);
+    EXPECT_TRUE(form().Timer3->isEnabled());
+    EXPECT_EQ(form().Timer3->interval(), 10);
+    EXPECT_TRUE(form().Timer4->isEnabled());
+    EXPECT_EQ(form().Timer4->interval(), 100);
+    EXPECT_EQ(game().PieceTypeEnabled[7], 1);
+    EXPECT_EQ(game().PieceTypeEnabled[8], 0);
+}
+
+TEST_F(StartupTest, CommandsBeforeTheStartupTickDoNothing)
+{
+    form().SpeedButton1Click();
+    pressKey(kVkP);
+    releaseKey(kVkP);
+    form().N1Click();
+    form().C2Click();
+    form().A1Click();
+    EXPECT_FALSE(form().Timer1->isEnabled());
+    EXPECT_EQ(game().FirstGame, 1);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("开始"));
+    // The start-up tick then runs as usual.
+    startUp();
+    EXPECT_EQ(game().GameOver, 1);
+    EXPECT_NE(form().Cells, nullptr);
+}
+
+TEST_F(StartupTest, TheStartupTickPreparesTheFirstGameOnce)
+{
+    startUp();
+    CellBoard *cells = form().Cells;
+    ASSERT_NE(cells, nullptr);
+    EXPECT_FALSE(form().Timer3->isEnabled());
+    EXPECT_FALSE(windows().AboutBox->isVisible());
+    EXPECT_EQ(game().FirstGame, 0);
+    EXPECT_EQ(game().GameOver, 1);
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_FALSE(form().Timer1->isEnabled());
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("开始"));
+    EXPECT_EQ(form().Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().Label5->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().Label6->text(), QStringLiteral("1"));
+    EXPECT_EQ(form().Label11->text(), QStringLiteral("任天堂型"));
+    EXPECT_FALSE(cells->bannerVisible());
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 12; ++c)
+            EXPECT_FALSE(cells->wellCellVisible(r, c));
+    // The preview shows the piece that falls first (type 1 with the scripted draws).
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(cells->previewCellVisible(r, c), game().CurrentPiece.at(r, c) == 1);
+    EXPECT_EQ(cells->previewCellColour(2, 2), QColor(kClYellow));
+
+    form().Timer3Timer();
+    EXPECT_EQ(form().Cells, cells);
+    EXPECT_EQ(game().GameOver, 1);
+}
+
+struct LabelRow {
+    QLabel *TForm1::*label;
+    QRect rect;
+    const char *text;
+    QRgb colour;
+};
+
+TEST_F(StartupTest, ControlsStandWhereTheLayoutPutsThem)
+{
+    const LabelRow rows[] = {
+        {&TForm1::Label11, {210, 5, 65, 17}, "任天堂型", kClBlue},
+        {&TForm1::Label1, {220, 120, 40, 20}, " 分数", kClFuchsia},
+        {&TForm1::Label4, {200, 140, 80, 20}, "0", kClBlue},
+        {&TForm1::Label2, {220, 160, 40, 20}, "层数", kClFuchsia},
+        {&TForm1::Label5, {200, 180, 80, 20}, "0", kClBlue},
+        {&TForm1::Label3, {220, 200, 40, 20}, "等级", kClFuchsia},
+        {&TForm1::Label6, {200, 220, 80, 20}, "1", kClBlue},
+        {&TForm1::Label7, {190, 300, 100, 20}, "P键:暂停继续", kClNavy},
+        {&TForm1::Label8, {190, 320, 100, 20}, "方向键:  移动", kClNavy},
+        {&TForm1::Label9, {190, 340, 100, 20}, "Enter键:  转向", kClNavy},
+        {&TForm1::Label10, {190, 360, 100, 20}, "Ctrl键:     转向", kClNavy},
+    };
+    for (const LabelRow &row : rows) {
+        const QLabel *label = form().*row.label;
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(label->geometry(), row.rect);
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(row.colour));
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_TRUE(label->isVisible());
+    }
+    EXPECT_EQ(form().Bevel1->geometry(), QRect(3, 3, 185, 380));
+    EXPECT_EQ(form().Shape1->geometry(), QRect(5, 5, 181, 376));
+    EXPECT_EQ(form().Shape1->brushColour(), QColor(kClGray));
+    EXPECT_EQ(form().SpeedButton1->geometry(), QRect(205, 250, 75, 38));
+    EXPECT_EQ(form().SpeedButton1->font().pixelSize(), 32);
+    EXPECT_EQ(form().SpeedButton1->palette().color(QPalette::ButtonText), QColor(kClGreen));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Tumblo  Orvik版"));
+
+    // Every control in view in a fixed client area; none of them can take the focus.
+    const QWidget *client = form().centralWidget();
+    EXPECT_GE(client->width(), 290);
+    EXPECT_GE(client->height(), 383);
+    EXPECT_EQ(form().minimumSize(), form().maximumSize());
+    for (const QWidget *child : client->findChildren<QWidget *>())
+        EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+}
+
+TEST_F(StartupTest, AboutWindowLayout)
+{
+    const TAboutBox &about = *windows().AboutBox;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于游戏"));
+    EXPECT_EQ(about.size(), QSize(298, 213));
+    EXPECT_EQ(about.Panel1->geometry(), QRect(8, 8, 281, 161));
+    EXPECT_EQ(about.ProgramIcon->geometry(), QRect(56, 24, 153, 113));
+    EXPECT_EQ(about.ProgramIcon->pixmap().size(), QSize(160, 120));
+    EXPECT_EQ(about.OKButton->geometry(), QRect(111, 178, 77, 27));
+    EXPECT_EQ(about.OKButton->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(about.OKButton->isDefault());
+    EXPECT_TRUE(about.OKButton->font().bold());
+    const QImage title = TitlePicture().toImage();
+    EXPECT_LE(title.colorCount(), 16);
+    EXPECT_FALSE(title.isNull());
+}
+
+} // namespace
+} // namespace tumblo::test
