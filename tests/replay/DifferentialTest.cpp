@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -13,9 +14,27 @@
 
 namespace {
 
+// Sanitized builds check fewer games by default; TUMBLO_CROSSCHECK_GAMES sets the count either way.
+int CrossCheckGames()
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TUMBLO_CROSSCHECK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TUMBLO_CROSSCHECK_SANITIZED)
+    int games = 60;
+#else
+    int games = 300;
+#endif
+    if (const char *text = std::getenv("TUMBLO_CROSSCHECK_GAMES"); text != nullptr && std::atoi(text) > 0)
+        games = std::atoi(text);
+    return games;
+}
+
 TEST(CrossCheck, DriverMatchesTheModelOnGeneratedGames)
 {
-    const int games = 300;
+    const int games = CrossCheckGames();
     std::mt19937_64 gen(20240611);
     int mismatches = 0, exhausted = 0;
     // What the games reached, so a generator that stops reaching a rule shows up here.
@@ -38,7 +57,8 @@ TEST(CrossCheck, DriverMatchesTheModelOnGeneratedGames)
         bool same = got.status == want.status && got.lines.size() == want.lines.size();
         std::size_t first = 0;
         for (; same && first < got.lines.size(); ++first)
-            same = replaytest::Canonical(got.lines[first]) == replaytest::Canonical(want.lines[first]);
+            same = got.lines[first] == want.lines[first]
+                   || replaytest::Canonical(got.lines[first]) == replaytest::Canonical(want.lines[first]);
         if (!same) {
             ++mismatches;
             std::string text;

@@ -168,39 +168,37 @@ double Generator::evaluate(const model::Rules &at, int y) const
 
 void Generator::placePiece()
 {
+    // Plans on its own turned copies of the grid; the moves it then makes may still be refused.
     struct Plan {
         int turns = 0;
-        bool clockwise = true;
         int x = 0;
         double value = -1e18;
     } best;
-    m_live.out.clear();
-    for (int variant = 0; variant < 5; ++variant) {
-        model::Rules turned = m_live;
-        const bool clockwise = variant < 4;
-        const int turns = clockwise ? variant : 1;
-        for (int t = 0; t < turns; ++t)
-            turned.Turn(clockwise);
+    model::Rules probe; // only its board and piece are used, for the fit test and the evaluation
+    probe.SettledBoard = m_live.SettledBoard;
+    probe.CurrentPiece = m_live.CurrentPiece;
+    const int startY = m_live.PieceY < m_live.SpawnY ? m_live.SpawnY : m_live.PieceY;
+    for (int turns = 0; turns < 4; ++turns) {
         for (int x = 1; x <= 12; ++x) {
-            model::Rules moved = turned;
-            while (moved.PieceX != x) {
-                const int before = moved.PieceX;
-                moved.Shift(x < before ? 1 : 0, x > before ? 1 : 0);
-                if (moved.PieceX == before)
-                    break;
-            }
-            if (moved.PieceX != x)
+            if (probe.Collides(x, startY))
                 continue;
-            int y = moved.PieceY;
-            while (!moved.Collides(x, y + 1))
+            int y = startY;
+            while (!probe.Collides(x, y + 1))
                 ++y;
-            const double value = evaluate(moved, y) + (chance() < m_sloppy ? 3.0 * chance() : 0.0);
+            probe.PieceX = x;
+            const double value = evaluate(probe, y) + (chance() < m_sloppy ? 3.0 * chance() : 0.0);
             if (value > best.value)
-                best = {turns, clockwise, x, value};
+                best = {turns, x, value};
         }
+        model::Cells turned(5, 5);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                turned.at(r, c) = probe.CurrentPiece.at(6 - c, r);
+        probe.CurrentPiece = turned;
     }
-    for (int t = 0; t < best.turns; ++t)
-        emit(best.clockwise ? "cw" : "ccw");
+    const bool clockwise = best.turns != 3 || pick(0, 1) == 0;
+    for (int t = 0; t < (clockwise ? best.turns : 1); ++t)
+        emit(clockwise ? "cw" : "ccw");
     while (!m_dry && m_live.PieceX != best.x) {
         const int before = m_live.PieceX;
         emit(best.x < before ? "shift 1 0" : "shift 0 1");
