@@ -133,6 +133,22 @@ TEST_F(StepTest, PieceMovedAwayAndBackCountsAsAtItsEntry)
     EXPECT_EQ(game.Score, 0);
 }
 
+TEST_F(StepTest, PieceEnteringOverABlockLeavesItWholeWhenShiftedAway)
+{
+    std::vector<std::string> rows(25, "............");
+    rows[0] = "......#....."; // row 3, column 9: where the single block enters
+    SetUpWell(rows);
+    Put(13, 7, 1, 7, 1);
+    game.LeftHeld = 1;
+    game.ShiftPiece();
+    game.StepDown();
+    EXPECT_EQ(game.PieceY, 2);
+    tumblo::BoardGrid want = Well(rows);
+    want.at(4, 8) = 1;
+    EXPECT_EQ(Picture(game.Board), Picture(want));
+    EXPECT_EQ(Picture(game.SettledBoard), Picture(Well(rows)));
+}
+
 TEST_F(StepTest, FourRowsGoAtOnceForTheBonusAndTheRowsAboveDropFour)
 {
     SetUpWell({"#..........#", "######.#####", "######.#####", "######.#####", "######.#####"});
