@@ -40,8 +40,11 @@ else
   on_screen() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
 fi
 offscreen() { QT_QPA_PLATFORM=offscreen "$@"; }
-# Prefixes every key=value line of a run.
-tagged() { local tag=$1; shift; "$@" 2>/dev/null | sed -n "s/^\([a-z0-9_.]*=\)/$tag\1/p" >>"$out"; }
+# Prefixes every key=value line of a run; a run that fails leaves its figures as n/a.
+tagged() {
+  local tag=$1; shift
+  { "$@" 2>/dev/null || echo "bench: failed: $*" >&2; } | sed -n "s/^\([a-z0-9_.]*=\)/$tag\1/p" >>"$out"
+}
 
 echo "Start-up and memory, $rounds rounds on each platform ..." >&2
 tagged xcb. on_screen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tumblo" \
@@ -51,9 +54,11 @@ tagged off. offscreen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tum
 
 echo "Fall step cost, under callgrind and natively ..." >&2
 (cd "$work" && offscreen valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
-  --callgrind-out-file="$work/cg.out" "$bench/bench_play" step 150 >"$work/step.txt" 2>/dev/null)
+  --callgrind-out-file="$work/cg.out" "$bench/bench_play" step 150 >"$work/step.txt" 2>/dev/null) ||
+  echo "bench: failed: bench_play step under callgrind" >&2
 sed -n 's/^step\./cg.step./p' "$work/step.txt" >>"$out"
-for dump in "$work"/cg.out.*; do
+for dump in "$work"/cg.out.[0-9]*; do
+  [ -f "$dump" ] || continue
   awk '/^desc: Trigger: Client Request:/ {name=$5} /^totals:/ {total=$2}
        END {if (name != "") print "cg." name "=" total}' "$dump" >>"$out"
 done
@@ -67,9 +72,9 @@ tagged "" on_screen "$bench/bench_play" cpu 10
 declare -A F
 while IFS='=' read -r key value; do F[$key]=$value; done <"$out"
 get() { echo "${F[$1]:-n/a}"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "n/a") printf "%.2f", a / b; else print "n/a" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "n/a" && b != "n/a" && b + 0 > 0) printf "%.2f", a / b; else print "n/a" }'; }
 mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f MB", k / 1024 }'; }
-kinstr() { awk -v t="$1" -v n="$2" 'BEGIN { if (t == "n/a" || n <= 0) print "n/a"; else printf "%.1f k", t / n / 1000 }'; }
+kinstr() { awk -v t="$1" -v n="$2" 'BEGIN { if (t == "n/a" || n == "n/a" || n + 0 <= 0) print "n/a"; else printf "%.1f k", t / n / 1000 }'; }
 row() { printf '%-40s %13s %13s %7s   %s\n' "$@"; }
 
 steps=$(get cg.step.steps)
