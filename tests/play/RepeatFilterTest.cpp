@@ -112,6 +112,23 @@ TEST_F(RepeatEventsTest, PHeldActsOnceOnItsRealRelease)
     EXPECT_EQ(game().Paused, 0);
 }
 
+TEST_F(RepeatEventsTest, AReleaseHeldBackWhenAModalWindowOpensWaitsForItToClose)
+{
+    startUp();
+    send(QEvent::KeyPress, Qt::Key_P, 100, false, QStringLiteral("p"));
+    send(QEvent::KeyRelease, Qt::Key_P, 200, false, QStringLiteral("p"));
+    bool startedWhileOpen = true;
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        form().FlushKeyRelease();
+        startedWhileOpen = game().GameOver == 0;
+        modal->close();
+    });
+    form().A1Click();
+    EXPECT_FALSE(startedWhileOpen);
+    form().FlushKeyRelease();
+    EXPECT_EQ(game().GameOver, 0);
+}
+
 TEST_F(RepeatEventsTest, EveryPressTypesItsCharacterRepeatsIncluded)
 {
     startUp();

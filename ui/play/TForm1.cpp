@@ -184,6 +184,9 @@ void TForm1::Timer3Timer()
     Cells->raise();
     if (m_windows.AboutBox)
         m_windows.AboutBox->hide();
+    // The splash had the keyboard; the play window takes it back.
+    if (isVisible())
+        activateWindow();
     m_startupDone = true;
     game.NewGame();
 }

@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "PlayColours.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -180,6 +181,12 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 
 void TForm1::FlushKeyRelease()
 {
+    // While a modal window is open the play window takes no input: a release held back just
+    // before it opened waits for it to close.
+    if (QApplication::activeModalWidget()) {
+        m_releaseGrace.start();
+        return;
+    }
     m_releaseGrace.stop();
     m_keys.flush();
 }
