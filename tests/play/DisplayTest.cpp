@@ -4,8 +4,10 @@
 #include "CellBoard.h"
 #include "PlayColours.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 
 namespace tumblo::test {
 namespace {
@@ -41,6 +43,45 @@ TEST_F(DisplayTest, CellsArePaintedAtTheirPixels)
     EXPECT_EQ(preview, QRect(220, 45, 16, 16));
     EXPECT_EQ(image.pixelColor(preview.center()), QColor(kClYellow));
     EXPECT_EQ(image.pixelColor(preview.topLeft()), QColor(Qt::black));
+}
+
+// Records the regions painted on a widget.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST_F(DisplayTest, ShowBoardRepaintsOnlyTheCellsThatChanged)
+{
+    startUp();
+    PaintSpy spy(form().Cells);
+    // Let the window's first paint go by.
+    for (int i = 0; i < 5 && (i == 0 || spy.paints != 0); ++i) {
+        spy.paints = 0;
+        QApplication::processEvents();
+    }
+    spy.paints = 0;
+    spy.painted = QRegion();
+    form().ShowBoard();
+    QApplication::processEvents();
+    EXPECT_EQ(spy.paints, 0);
+
+    game().Board.at(12, 8) = 1;
+    form().ShowBoard();
+    QApplication::processEvents();
+    EXPECT_EQ(spy.painted, QRegion(CellBoard::wellCellRect(10, 6)));
 }
 
 TEST_F(DisplayTest, AnyNonZeroCellShowsButThePreviewShowsOnlyOnes)
