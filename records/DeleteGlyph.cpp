@@ -1,7 +1,6 @@
 // The delete button's 16 by 16 picture, drawn in code: a normal and a greyed form.
-#include "GlyphButton.h"
+#include "CaptionPanel.h"
 
-#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
@@ -40,12 +39,6 @@ QPixmap drawGlyph(bool enabled)
 
 } // namespace
 
-QIcon DeleteRecordsGlyph()
-{
-    QIcon icon;
-    icon.addPixmap(drawGlyph(true), QIcon::Normal);
-    icon.addPixmap(drawGlyph(false), QIcon::Disabled);
-    return icon;
-}
+QPixmap DeleteRecordsGlyph(GlyphLook look) { return drawGlyph(look == GlyphLook::Normal); }
 
 } // namespace tumblo

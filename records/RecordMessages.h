@@ -1,4 +1,4 @@
-// The message boxes of record keeping, and centring a window on its screen.
+// The message boxes of record keeping.
 #pragma once
 
 #include <QString>
@@ -12,8 +12,5 @@ void ShowWarning(QWidget *parent, const QString &text);
 
 // Question-mark icon, Yes and No with Yes the default; true only for Yes.
 bool AskYesNo(QWidget *parent, const QString &title, const QString &text);
-
-// Moves a top-level window so that it sits in the middle of its screen.
-void CentreOnScreen(QWidget &window);
 
 } // namespace tumblo

@@ -2,6 +2,7 @@
 #include "RecordName.h"
 
 #include "Gbk.h"
+#include "DialogFrame.h"
 #include "RecordMessages.h"
 #include "RecordParse.h"
 

@@ -3,8 +3,11 @@
 
 #include "Fonts.h"
 #include "Gbk.h"
+#include "CaptionPanel.h"
 #include "GlyphButton.h"
+#include "Glyphs.h"
 #include "RecordFile.h"
+#include "DialogFrame.h"
 #include "RecordMessages.h"
 
 #include <QLabel>
@@ -53,18 +56,17 @@ TForm3::TForm3(QWidget *parent)
     Label5 = addLabel(80, 32, kUnfilledNumber);
     Label6 = addLabel(168, 32, kUnfilledName);
 
-    BitBtn1 = new GlyphButton(QStringLiteral("确定"), this);
+    BitBtn1 = new GlyphButton(QStringLiteral("确定"), OkGlyph(), this);
     BitBtn1->setGeometry(24, 72, 97, 33);
     BitBtn1->setFont(uiFont(Face::System, 13, Weight::Bold));
     setColour(BitBtn1, QPalette::ButtonText, Qt::black);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setGlyphSpacing(8);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-    BitBtn2 = new GlyphButton(QStringLiteral("删除纪录"), this);
+    BitBtn2 = new GlyphButton(QStringLiteral("删除纪录"), DeleteRecordsGlyph(GlyphLook::Normal), this);
     BitBtn2->setGeometry(152, 72, 97, 33);
-    BitBtn2->setIcon(DeleteRecordsGlyph());
+    BitBtn2->setDisabledGlyph(DeleteRecordsGlyph(GlyphLook::Disabled));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
 
     setTabOrder(BitBtn1, BitBtn2);

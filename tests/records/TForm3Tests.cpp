@@ -1,5 +1,6 @@
 // The records dialog: its layout, what it shows on opening, and the delete command.
 #include "Gbk.h"
+#include "CaptionPanel.h"
 #include "GlyphButton.h"
 #include "ModalAnswers.h"
 #include "RecordFile.h"
@@ -60,10 +61,10 @@ TEST_F(TForm3Test, Layout)
     EXPECT_EQ(Form3.BitBtn1->geometry(), QRect(24, 72, 97, 33));
     EXPECT_EQ(Form3.BitBtn1->text(), QStringLiteral("确定"));
     EXPECT_TRUE(Form3.BitBtn1->isDefault());
-    EXPECT_EQ(Form3.BitBtn1->glyphSpacing(), 8);
+    EXPECT_EQ(Form3.BitBtn1->glyphGap(), 8);
     EXPECT_EQ(Form3.BitBtn2->geometry(), QRect(152, 72, 97, 33));
     EXPECT_EQ(Form3.BitBtn2->text(), QStringLiteral("删除纪录"));
-    EXPECT_FALSE(Form3.BitBtn2->icon().isNull());
+    EXPECT_FALSE(Form3.BitBtn2->glyph().isNull());
 }
 
 TEST_F(TForm3Test, OpeningWithoutAFileCreatesAFreshOne)

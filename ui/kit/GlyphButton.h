@@ -15,6 +15,9 @@ public:
     void setGlyphMargin(int pixels);
     // Picture, gap and caption centred together as one group.
     void setGlyphSpacing(int pixels);
+    // The margin or the spacing last set, in pixels.
+    int glyphGap() const { return m_gap; }
+    const QPixmap &glyph() const { return m_glyph; }
     // Shown while the button is disabled; without one the style dims the normal picture.
     void setDisabledGlyph(const QPixmap &glyph) { m_disabledGlyph = glyph; }
 
