@@ -16,6 +16,16 @@
 #include <QMenuBar>
 
 namespace tumblo {
+namespace {
+
+// After a cancel the chooser's colour is the one it was given, so writing it back changes nothing.
+QColor chooseColour(QColorDialog *dialog, const QColor &current)
+{
+    dialog->setCurrentColor(current);
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedColor() : current;
+}
+
+} // namespace
 
 void TForm1::BuildMenu()
 {
@@ -81,13 +91,6 @@ void TForm1::ApplyBlockColour(const QColor &colour)
     for (int r = 1; r <= CellBoard::kPreviewSize; ++r)
         for (int c = 1; c <= CellBoard::kPreviewSize; ++c)
             Cells->setPreviewCellColour(r, c, colour);
-}
-
-// After a cancel the chooser's colour is the one it was given, so writing it back changes nothing.
-static QColor chooseColour(QColorDialog *dialog, const QColor &current)
-{
-    dialog->setCurrentColor(current);
-    return dialog->exec() == QDialog::Accepted ? dialog->selectedColor() : current;
 }
 
 void TForm1::C2Click()
