@@ -1,0 +1,71 @@
+// Answers whatever modal window is open, at random: a few control changes, then some way of closing.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+
+namespace tumblo::storm {
+
+class Dice;
+class StormLog;
+
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+public:
+    // frozenCheck runs with every modal window seen open and returns a fault, or an empty text.
+    ModalAnswerer(Dice &dice, StormLog &log, std::function<QString()> frozenCheck);
+
+    void start() { m_poll.start(); }
+    void stop() { m_poll.stop(); }
+    // The play window, for keys sent to it while a modal window blocks it; may be null.
+    void setPlayWindow(QWidget *form) { m_form = form; }
+
+    // Level 9 and many start rows are favoured, so that games end quickly.
+    void setFavourShortGames(bool favour) { m_favourShortGames = favour; }
+
+    // First fault seen (a window that would not close, play not frozen), or empty.
+    const QString &fault() const { return m_fault; }
+    int answered() const { return m_answered; }
+
+private:
+    void poll();
+    void change(QWidget *modal);
+    void close(QWidget *modal);
+    void changeStartSettings(QWidget *modal);
+    void changePieceSet(QWidget *modal);
+    void changeRecords(QWidget *modal);
+    void changeNameInput(QWidget *modal);
+    void changeColour(QWidget *modal);
+    void keyToPlayWindow();
+    void pressKey(QWidget *modal, Qt::Key key);
+    void fail(const QString &text);
+
+    Dice &m_dice;
+    StormLog &m_log;
+    std::function<QString()> m_frozenCheck;
+    QPointer<QWidget> m_form;
+    QTimer m_poll;
+    // The modal windows seen open, innermost last (a question over the records dialog).
+    struct Open {
+        QPointer<QWidget> widget;
+        int polls;
+        int changesLeft;
+        int closeTries;
+    };
+    std::vector<Open> m_open;
+    int m_answered = 0;
+    bool m_favourShortGames = true;
+    QString m_fault;
+};
+
+// A short name for the kind of a modal window: "records", "name input", "message box"...
+QString ModalKind(const QWidget *modal);
+
+} // namespace tumblo::storm

@@ -1,0 +1,303 @@
+// The storm's actions: keys, typed characters, the Start button, the menu, timer ticks and the record file.
+#include "StormDriver.h"
+
+#include "AppWindows.h"
+#include "KeyCodes.h"
+#include "RecordFile.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+namespace tumblo::storm {
+namespace {
+
+const int kGameKeys[] = {Qt::Key_P,      Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+                         Qt::Key_Control, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter,
+                         Qt::Key_Delete};
+
+constexpr char kCheatCode[] = "Q MARS DOG";
+
+QString keyName(int qtKey) { return QKeySequence(qtKey).toString(); }
+
+} // namespace
+
+void StormDriver::act()
+{
+    if (m_clock.elapsed() < m_calmUntil) {
+        // A stretch of plain play: moves only, so that the game runs on to its end.
+        playKeyAction();
+        return;
+    }
+    // Weights: keys dominate, as they do in play; the menu and the button are frequent enough to
+    // meet every state.
+    const int roll = m_dice.below(100);
+    if (roll < 50)
+        keyAction();
+    else if (roll < 60)
+        typeAction();
+    else if (roll < 62)
+        cheatSequence();
+    else if (roll < 67)
+        startButton();
+    else if (roll < 82)
+        menuCommand();
+    else if (roll < 97)
+        timerHandler();
+    else if (roll < 99)
+        recordFileAction();
+    else
+        playStretch();
+}
+
+void StormDriver::playStretch()
+{
+    m_calmUntil = m_clock.elapsed() + m_dice.between(500, 3000);
+    const bool running = form().game.GameOver == 0 && form().game.Paused == 0;
+    m_log.action("play stretch", QStringLiteral("play until %1 ms%2")
+                                     .arg(m_calmUntil)
+                                     .arg(running ? QString() : QStringLiteral(", Start first")));
+    if (!running)
+        form().SpeedButton1Click();
+}
+
+void StormDriver::playKeyAction()
+{
+    // Down is held most of the time: pieces land fast and the well fills.
+    static const int moves[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
+                                Qt::Key_Right, Qt::Key_Control, Qt::Key_Insert, Qt::Key_Return,
+                                Qt::Key_Delete};
+    const int key = m_dice.pick(moves);
+    if (m_held.count(key) != 0 && m_dice.chance(key == Qt::Key_Down ? 0.2 : 0.7)) {
+        releaseGameKey(key);
+        m_held.erase(key);
+    } else if (m_held.count(key) == 0) {
+        pressGameKey(key, false);
+        m_held.insert(key);
+    } else {
+        pressGameKey(key, true);
+    }
+}
+
+void StormDriver::pressGameKey(int qtKey, bool autoRepeat)
+{
+    const Qt::Key key = Qt::Key(qtKey);
+    switch (m_dice.below(autoRepeat ? 3 : 3)) {
+    case 0:
+        m_log.action("key press", QStringLiteral("press %1 (window system)").arg(keyName(key)));
+        QTest::keyPress(form().windowHandle(), key);
+        break;
+    case 1: {
+        m_log.action("key press", QStringLiteral("press %1 (event%2)")
+                                      .arg(keyName(key), autoRepeat ? ", auto-repeat" : ""));
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&form(), &event);
+        break;
+    }
+    default: {
+        m_log.action("key press", QStringLiteral("FormOnKeyDown %1").arg(keyName(key)));
+        std::uint16_t code = VirtualKeyOf(key);
+        form().FormOnKeyDown(code);
+        break;
+    }
+    }
+}
+
+void StormDriver::releaseGameKey(int qtKey)
+{
+    const Qt::Key key = Qt::Key(qtKey);
+    switch (m_dice.below(3)) {
+    case 0:
+        m_log.action("key release", QStringLiteral("release %1 (window system)").arg(keyName(key)));
+        QTest::keyRelease(form().windowHandle(), key);
+        break;
+    case 1: {
+        m_log.action("key release", QStringLiteral("release %1 (event)").arg(keyName(key)));
+        QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form(), &event);
+        break;
+    }
+    default: {
+        m_log.action("key release", QStringLiteral("FormOnKeyUp %1").arg(keyName(key)));
+        std::uint16_t code = VirtualKeyOf(key);
+        form().FormOnKeyUp(code);
+        break;
+    }
+    }
+}
+
+void StormDriver::keyAction()
+{
+    const int key = m_dice.pick(kGameKeys);
+    const bool held = m_held.count(key) != 0;
+    if (held && m_dice.chance(0.25)) {
+        if (m_dice.chance(0.5)) {
+            pressGameKey(key, true);
+        } else {
+            // The X way of repeating: a release and a press with one timestamp.
+            m_log.action("key repeat pair", QStringLiteral("release+press %1, one timestamp")
+                                                .arg(keyName(key)));
+            const quint64 stamp = quint64(m_clock.elapsed()) + 1;
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            release.setTimestamp(stamp);
+            QCoreApplication::sendEvent(&form(), &release);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            press.setTimestamp(stamp);
+            QCoreApplication::sendEvent(&form(), &press);
+        }
+    } else if (held) {
+        releaseGameKey(key);
+        m_held.erase(key);
+    } else {
+        pressGameKey(key, false);
+        m_held.insert(key);
+    }
+}
+
+void StormDriver::typeCharacter(char ch)
+{
+    if (m_dice.chance(0.5))
+        QTest::keyClick(form().windowHandle(), ch);
+    else
+        form().FormKeyPress(QChar::fromLatin1(ch));
+}
+
+void StormDriver::typeAction()
+{
+    static const char characters[] = "abcdefghijklmnopqrstuvwxyz0123456789QMARSDOG ";
+    const char ch = characters[m_dice.below(int(sizeof characters) - 1)];
+    m_log.action("typed character", QStringLiteral("type '%1'").arg(QLatin1Char(ch)));
+    typeCharacter(ch);
+}
+
+void StormDriver::cheatSequence()
+{
+    // Now and then with a slip, which must leave the mode as it was.
+    const int slip = m_dice.chance(0.2) ? m_dice.below(10) : -1;
+    m_log.action("hidden sequence", QStringLiteral("type \"Q MARS DOG\"%1")
+                                        .arg(slip >= 0 ? QStringLiteral(" slipping at %1").arg(slip)
+                                                       : QString()));
+    for (int i = 0; i < 10; ++i)
+        typeCharacter(i == slip ? 'x' : kCheatCode[i]);
+}
+
+void StormDriver::startButton()
+{
+    QPushButton *button = form().SpeedButton1;
+    switch (m_dice.below(4)) {
+    case 0: {
+        m_log.action("start button", QStringLiteral("click Start (window system)"));
+        const QPoint centre = button->mapTo(&form(), button->rect().center());
+        QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, centre);
+        break;
+    }
+    case 1:
+        m_log.action("start button", QStringLiteral("click Start (event)"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case 2:
+        m_log.action("start button", QStringLiteral("Start click()"));
+        button->click();
+        break;
+    default:
+        m_log.action("start button", QStringLiteral("SpeedButton1Click"));
+        form().SpeedButton1Click();
+        break;
+    }
+}
+
+void StormDriver::menuCommand()
+{
+    TForm1 &f = form();
+    // Start settings twice as often: that is where games are made short enough to end.
+    QAction *const actions[] = {f.N1, f.S1, f.T1, f.T1, f.B1, f.C2, f.A2, f.C1, f.A1};
+    QAction *action = m_dice.chance(0.02) ? f.X1 : m_dice.pick(actions);
+    const QString name = action->text();
+    m_log.action("menu " + QString(name).remove(u'&').toStdString(),
+                 QStringLiteral("menu %1").arg(name));
+    action->trigger();
+}
+
+void StormDriver::timerHandler()
+{
+    TForm1 &f = form();
+    // A tick a little early: only a timer that is on may tick.
+    switch (m_dice.below(4)) {
+    case 0:
+        if (f.Timer1->isEnabled()) {
+            m_log.action("Timer1Timer", QStringLiteral("Timer1Timer"));
+            f.Timer1Timer();
+            return;
+        }
+        break;
+    case 1:
+        if (f.Timer2->isEnabled()) {
+            m_log.action("Timer2Timer", QStringLiteral("Timer2Timer"));
+            f.Timer2Timer();
+            return;
+        }
+        break;
+    case 2:
+        if (f.Timer3->isEnabled()) {
+            m_log.action("Timer3Timer", QStringLiteral("Timer3Timer"));
+            f.Timer3Timer();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m_log.action("Timer4Timer", QStringLiteral("Timer4Timer"));
+    f.Timer4Timer();
+}
+
+void StormDriver::recordFileAction()
+{
+    const QString path = QDir(m_recordDir.path()).filePath(QStringLiteral("RANKS.INI"));
+    switch (m_dice.below(5)) {
+    case 0:
+        m_log.action("record file", QStringLiteral("record file removed"));
+        QFile::remove(path);
+        QDir().rmdir(path);
+        break;
+    case 1: {
+        // Low records, so that the next game that scores beats one and asks for a name.
+        m_log.action("record file", QStringLiteral("record file with low records"));
+        QDir().rmdir(path);
+        WriteRecordFile(QByteArray::number(m_dice.below(3)), "low",
+                        QByteArray::number(m_dice.below(30)), "");
+        break;
+    }
+    case 2: {
+        static const QByteArray numbers[] = {"", "abc", "-1", "2147483647", "99999999999", " 7"};
+        m_log.action("record file", QStringLiteral("record file with odd numbers"));
+        QDir().rmdir(path);
+        WriteRecordFile(m_dice.pick(numbers), "odd", m_dice.pick(numbers), "\xff\xff");
+        break;
+    }
+    case 3: {
+        m_log.action("record file", QStringLiteral("record file of random bytes"));
+        QDir().rmdir(path);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            QByteArray bytes(m_dice.below(200), '\0');
+            for (char &b : bytes)
+                b = char(m_dice.below(256));
+            file.write(bytes);
+        }
+        break;
+    }
+    default:
+        // A directory where the file should be: it can be neither read nor written.
+        m_log.action("record file", QStringLiteral("record file blocked by a directory"));
+        QFile::remove(path);
+        QDir().mkpath(path);
+        break;
+    }
+}
+
+} // namespace tumblo::storm

@@ -1,0 +1,20 @@
+// The states the play window must never be in, checked after every action of the storm.
+#pragma once
+
+#include <QString>
+
+namespace tumblo {
+class TForm1;
+}
+
+namespace tumblo::storm {
+
+// With no modal window open: the play-control state table, the timers, the banner, the walls,
+// the board against the settled blocks and the piece, and what the window shows. Returns the
+// faults found, one a line, or an empty text.
+QString CheckPlayState(const TForm1 &form);
+
+// With a modal window open: play is frozen (both play timers stopped).
+QString CheckFrozen(const TForm1 &form);
+
+} // namespace tumblo::storm

@@ -1,0 +1,85 @@
+// The storm: the real program's windows driven by a seeded random player, checked after every action.
+#pragma once
+
+#include "ModalAnswerer.h"
+#include "StormDice.h"
+#include "StormLog.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+class QAction;
+
+namespace tumblo {
+class AppWindows;
+class TForm1;
+}
+
+namespace tumblo::storm {
+
+class CountingOps;
+
+struct StormConfig {
+    std::uint64_t seed = 1;
+    int seconds = 20;
+    int actionCap = 100000;
+};
+
+class StormDriver : public QObject {
+    Q_OBJECT
+public:
+    explicit StormDriver(const StormConfig &config);
+    ~StormDriver() override;
+
+    // Runs until the time or the action cap is spent, or an invariant breaks.
+    void run();
+    // The first broken invariant with the seed and the log tail, or empty.
+    QString failure() const { return m_failure; }
+    QString summary() const;
+
+private:
+    void startProgram();
+    void endProgram();
+    TForm1 &form();
+    void act();
+    void settle(int ms);
+    void check(const char *when);
+
+    // The kinds of action (StormActions.cpp).
+    void keyAction();
+    void typeAction();
+    void cheatSequence();
+    void startButton();
+    void menuCommand();
+    void timerHandler();
+    void recordFileAction();
+    void playStretch();
+    void playKeyAction();
+    void pressGameKey(int qtKey, bool autoRepeat);
+    void releaseGameKey(int qtKey);
+    void typeCharacter(char ch);
+
+    StormConfig m_config;
+    Dice m_dice;
+    StormRandom m_random;
+    StormLog m_log;
+    QTemporaryDir m_recordDir;
+    ModalAnswerer m_answerer;
+    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<CountingOps> m_ops;
+    QElapsedTimer m_clock;
+    std::set<int> m_held;
+    bool m_closed = false;
+    qint64 m_calmUntil = 0;
+    int m_programs = 0;
+    int m_gamesStarted = 0;
+    int m_gamesEnded = 0;
+    QString m_failure;
+};
+
+} // namespace tumblo::storm
