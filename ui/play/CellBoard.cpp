@@ -1,4 +1,4 @@
-// Painting of the cells and the banner from the mirror.
+// Painting of the canvas from its mirror of what the play window shows.
 #include "CellBoard.h"
 
 #include "Fonts.h"
@@ -16,17 +16,38 @@ constexpr QRgb kBannerRed = qRgb(255, 0, 0);
 
 QFont bannerFont() { return uiFont(Face::Song, pointsToPixels(144), Weight::Bold); }
 
-void paintCell(QPainter &painter, const QRect &rect, const QColor &fill)
+// The part inside area of a cell: a one-pixel black outline around its fill.
+void paintCell(QPainter &painter, const QRect &rect, const QColor &fill, const QRect &area)
 {
-    // The one-pixel black outline of a rectangle shape, its fill inside.
-    painter.fillRect(rect, Qt::black);
-    painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
+    painter.fillRect(rect & area, Qt::black);
+    const QRect inside = rect.adjusted(1, 1, -1, -1) & area;
+    if (!inside.isEmpty())
+        painter.fillRect(inside, fill);
+}
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// First and last of count cells laid out from origin at the cells' pitch that reach into the
+// pixels lo..hi; first > last when none does. Neighbours share their outline's pixels.
+struct Span {
+    int first;
+    int last;
+};
+
+Span cellSpan(int lo, int hi, int origin, int count)
+{
+    const int pitch = CellBoard::kPitch;
+    return {qMax(1, floorDiv(lo - origin - (CellBoard::kCellSize - pitch), pitch) + 1),
+            qMin(count, floorDiv(hi - origin, pitch) + 1)};
 }
 
 } // namespace
 
-CellBoard::CellBoard(QWidget *parent) : QWidget(parent)
+CellBoard::CellBoard(QWidget *parent)
+    : QWidget(parent), m_frame(this), m_background(QColor(Qt::white), this)
 {
+    // Everything under the controls is painted here, so nothing behind needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     for (Cell &cell : m_well)
@@ -133,22 +154,46 @@ void CellBoard::setBannerVisible(bool visible)
 void CellBoard::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    // Cells above the background, the banner above the cells; hidden cells leave the background.
-    for (int r = 1; r <= kWellRows; ++r)
-        for (int c = 1; c <= kWellCols; ++c) {
-            const QRect rect = wellCellRect(r, c);
-            if (well(r, c).visible && rect.intersects(dirty))
-                paintCell(painter, rect, well(r, c).fill);
+    for (const QRect &area : event->region())
+        paintArea(painter, area);
+}
+
+void CellBoard::paintArea(QPainter &painter, const QRect &area)
+{
+    // Bottom to top: window background, frame, well background, cells, banner.
+    const bool background = !m_background.isHidden();
+    if (!background || !m_background.geometry().adjusted(1, 1, -1, -1).contains(area)) {
+        painter.fillRect(area, palette().window());
+        if (!m_frame.isHidden() && m_frame.touches(area)) {
+            painter.save();
+            painter.setClipRect(area);
+            m_frame.paint(painter);
+            painter.restore();
         }
-    for (int r = 1; r <= kPreviewSize; ++r)
-        for (int c = 1; c <= kPreviewSize; ++c) {
-            const QRect rect = previewCellRect(r, c);
-            if (preview(r, c).visible && rect.intersects(dirty))
-                paintCell(painter, rect, preview(r, c).fill);
-        }
-    if (m_bannerVisible && bannerRect().intersects(dirty))
-        painter.drawPixmap(kBannerLeft, kBannerTop, bannerPixmap(m_bannerText));
+    }
+    if (background && m_background.geometry().intersects(area))
+        m_background.paint(painter, area);
+
+    const Span wellRows = cellSpan(area.top(), area.bottom(), wellCellRect(1, 1).top(), kWellRows);
+    const Span wellCols = cellSpan(area.left(), area.right(), wellCellRect(1, 1).left(), kWellCols);
+    for (int r = wellRows.first; r <= wellRows.last; ++r)
+        for (int c = wellCols.first; c <= wellCols.last; ++c)
+            if (well(r, c).visible)
+                paintCell(painter, wellCellRect(r, c), well(r, c).fill, area);
+    const QPoint previewOrigin = previewCellRect(1, 1).topLeft();
+    const Span rows = cellSpan(area.top(), area.bottom(), previewOrigin.y(), kPreviewSize);
+    const Span cols = cellSpan(area.left(), area.right(), previewOrigin.x(), kPreviewSize);
+    for (int r = rows.first; r <= rows.last; ++r)
+        for (int c = cols.first; c <= cols.last; ++c)
+            if (preview(r, c).visible)
+                paintCell(painter, previewCellRect(r, c), preview(r, c).fill, area);
+
+    if (m_bannerVisible) {
+        const QRect banner = bannerRect();
+        const QRect part = banner & area;
+        if (!part.isEmpty())
+            painter.drawPixmap(part, bannerPixmap(m_bannerText), part.translated(-banner.topLeft()));
+    }
 }
 
 } // namespace tumblo

@@ -1,5 +1,7 @@
-// The well's cells, the preview's cells and the level banner, drawn by one widget from a mirror of what it shows.
+// The play window's canvas: background, well frame and background, cells, preview and level banner in one widget.
 #pragma once
+
+#include "Shapes.h"
 
 #include <QColor>
 #include <QHash>
@@ -11,7 +13,9 @@
 
 namespace tumblo {
 
-// Covers the play window's client area and lets the mouse through; coordinates are the client's.
+// Covers the play window's client area under every other control and lets the mouse through;
+// coordinates are the client's. It is opaque: each paint draws, inside the dirty area only, the
+// window background, the well's frame and background shape, the visible cells and the banner.
 // Only the parts that change are repainted: every setter updates just its own rectangle.
 class CellBoard : public QWidget {
     Q_OBJECT
@@ -30,15 +34,23 @@ public:
     static QRect wellCellRect(int r, int c);
     static QRect previewCellRect(int r, int c);
 
+    // The raised frame around the well and the well's background, drawn under the cells.
+    BevelFrame *frame() { return &m_frame; }
+    ShapeRect *wellBackground() { return &m_background; }
+
     bool wellCellVisible(int r, int c) const { return well(r, c).visible; }
     void setWellCellVisible(int r, int c, bool visible);
     QColor wellCellColour(int r, int c) const { return well(r, c).fill; }
     void setWellCellColour(int r, int c, const QColor &colour);
+    // Sets every well cell to wanted(r, c) and repaints the changed cells with one update.
+    template <typename Wanted> void setWellCellsVisible(Wanted &&wanted);
 
     bool previewCellVisible(int r, int c) const { return preview(r, c).visible; }
     void setPreviewCellVisible(int r, int c, bool visible);
     QColor previewCellColour(int r, int c) const { return preview(r, c).fill; }
     void setPreviewCellColour(int r, int c, const QColor &colour);
+    // Sets every preview cell to wanted(r, c) and repaints the changed cells with one update.
+    template <typename Wanted> void setPreviewCellsVisible(Wanted &&wanted);
 
     // The banner sizes itself to its text, like a label.
     QString bannerText() const { return m_bannerText; }
@@ -64,12 +76,47 @@ private:
     const Cell &preview(int r, int c) const { return m_preview[(r - 1) * kPreviewSize + (c - 1)]; }
     const QPixmap &bannerPixmap(const QString &text);
     void setCell(Cell &cell, const QRect &rect, bool visible, const QColor &fill);
+    void paintArea(QPainter &painter, const QRect &area);
 
+    BevelFrame m_frame;
+    ShapeRect m_background;
     std::array<Cell, kWellRows * kWellCols> m_well;
     std::array<Cell, kPreviewSize * kPreviewSize> m_preview;
     QString m_bannerText;
     bool m_bannerVisible = false;
     QHash<QString, QPixmap> m_bannerCache;
 };
+
+template <typename Wanted> void CellBoard::setWellCellsVisible(Wanted &&wanted)
+{
+    QRect changed;
+    for (int r = 1; r <= kWellRows; ++r)
+        for (int c = 1; c <= kWellCols; ++c) {
+            Cell &cell = well(r, c);
+            const bool visible = wanted(r, c);
+            if (visible != cell.visible) {
+                cell.visible = visible;
+                changed |= wellCellRect(r, c);
+            }
+        }
+    if (!changed.isNull())
+        update(changed);
+}
+
+template <typename Wanted> void CellBoard::setPreviewCellsVisible(Wanted &&wanted)
+{
+    QRect changed;
+    for (int r = 1; r <= kPreviewSize; ++r)
+        for (int c = 1; c <= kPreviewSize; ++c) {
+            Cell &cell = preview(r, c);
+            const bool visible = wanted(r, c);
+            if (visible != cell.visible) {
+                cell.visible = visible;
+                changed |= previewCellRect(r, c);
+            }
+        }
+    if (!changed.isNull())
+        update(changed);
+}
 
 } // namespace tumblo

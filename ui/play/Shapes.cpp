@@ -5,11 +5,36 @@
 #include <qdrawutil.h>
 
 namespace tumblo {
+namespace {
 
-ShapeRect::ShapeRect(const QColor &brush, QWidget *parent) : QWidget(parent), m_brush(brush)
+// Width of the raised frame's two shade lines.
+constexpr int kBevelWidth = 2;
+
+} // namespace
+
+void CanvasItem::setGeometry(int left, int top, int width, int height)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QRect rect(left, top, width, height);
+    if (rect == m_rect)
+        return;
+    repaint();
+    m_rect = rect;
+    repaint();
+}
+
+void CanvasItem::setVisible(bool visible)
+{
+    if (visible == m_shown)
+        return;
+    m_shown = visible;
+    // Painted or uncovered either way.
+    m_canvas->update(m_rect);
+}
+
+void CanvasItem::repaint() const
+{
+    if (m_shown)
+        m_canvas->update(m_rect);
 }
 
 void ShapeRect::setBrushColour(const QColor &colour)
@@ -17,26 +42,40 @@ void ShapeRect::setBrushColour(const QColor &colour)
     if (colour == m_brush)
         return;
     m_brush = colour;
-    update();
+    repaint();
 }
 
-void ShapeRect::paintEvent(QPaintEvent *)
+void ShapeRect::paint(QPainter &painter, const QRect &area) const
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_brush);
+    const QRect outer = geometry();
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    painter.fillRect(inner & area, m_brush);
+    if (inner.contains(area))
+        return;
+    // The one-pixel black outline, edge by edge.
+    const QRect edges[] = {
+        QRect(outer.left(), outer.top(), outer.width(), 1),
+        QRect(outer.left(), outer.bottom(), outer.width(), 1),
+        QRect(outer.left(), outer.top() + 1, 1, outer.height() - 2),
+        QRect(outer.right(), outer.top() + 1, 1, outer.height() - 2),
+    };
+    for (const QRect &edge : edges) {
+        const QRect part = edge & area;
+        if (!part.isEmpty())
+            painter.fillRect(part, Qt::black);
+    }
 }
 
-BevelFrame::BevelFrame(QWidget *parent) : QWidget(parent)
+bool BevelFrame::touches(const QRect &area) const
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QRect rect = geometry();
+    return rect.intersects(area)
+           && !rect.adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth).contains(area);
 }
 
-void BevelFrame::paintEvent(QPaintEvent *)
+void BevelFrame::paint(QPainter &painter) const
 {
-    QPainter painter(this);
-    qDrawShadeRect(&painter, rect(), palette(), false, 1, 0);
+    qDrawShadeRect(&painter, geometry(), canvas()->palette(), false, 1, 0);
 }
 
 BevelPanel::BevelPanel(QWidget *parent) : QFrame(parent)

@@ -86,8 +86,12 @@ void TForm1::BuildControls()
     connect(Timer3, &ChangeTimer::timeout, this, &TForm1::Timer3Timer);
     connect(Timer4, &ChangeTimer::timeout, this, &TForm1::Timer4Timer);
 
-    Bevel1 = new BevelFrame(client);
-    Shape1 = new ShapeRect(QColor(kClGray), client);
+    // The canvas under every other control paints the frame, the well and its cells.
+    auto *canvas = new CellBoard(client);
+    canvas->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Bevel1 = canvas->frame();
+    Shape1 = canvas->wellBackground();
+    Shape1->setBrushColour(QColor(kClGray));
     Label11 = makeLabel(client, QString::fromUtf8(kSetSeven), kClBlue);
     Label11->resize(65, 17);
     Label1 = makeLabel(client, QStringLiteral(" 分数"), kClFuchsia);
@@ -176,12 +180,9 @@ void TForm1::Timer3Timer()
     Timer3->setEnabled(false);
     if (Cells)
         return;
-    // One widget above every control draws the 300 well cells, the 25 preview cells and the
-    // banner: all start hidden and yellow, the banner reading "1".
-    Cells = new CellBoard(centralWidget());
-    Cells->setGeometry(0, 0, kClientWidth, kClientHeight);
-    Cells->show();
-    Cells->raise();
+    // The canvas's 300 well cells, 25 preview cells and banner come into use: all hidden and
+    // yellow, the banner reading "1".
+    Cells = centralWidget()->findChild<CellBoard *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_windows.AboutBox)
         m_windows.AboutBox->hide();
     // The splash had the keyboard; the play window takes it back.

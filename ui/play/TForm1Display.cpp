@@ -13,9 +13,14 @@ constexpr Byte kBannerDone = 15;
 
 void showPiece(CellBoard *cells, const PieceGrid &piece)
 {
-    for (int r = 1; r <= CellBoard::kPreviewSize; ++r)
-        for (int c = 1; c <= CellBoard::kPreviewSize; ++c)
-            cells->setPreviewCellVisible(r, c, piece.at(r, c) == 1);
+    cells->setPreviewCellsVisible([&piece](int r, int c) { return piece.at(r, c) == 1; });
+}
+
+// A label is repainted only when its text really changes.
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
 }
 
 } // namespace
@@ -27,12 +32,8 @@ void TForm1::ShowBoard()
 {
     if (!Cells)
         return;
-    for (int r = 1; r <= CellBoard::kWellRows; ++r)
-        for (int c = 1; c <= CellBoard::kWellCols; ++c) {
-            const bool wanted = game.Board.at(r + 2, c + 2) != 0;
-            if (wanted != Cells->wellCellVisible(r, c))
-                Cells->setWellCellVisible(r, c, wanted);
-        }
+    // Only the cells that differ change, all of them repainted with one update.
+    Cells->setWellCellsVisible([this](int r, int c) { return game.Board.at(r + 2, c + 2) != 0; });
 }
 
 void TForm1::ShowNextPiece()
@@ -49,17 +50,18 @@ void TForm1::ShowFirstPiece()
 
 void TForm1::ShowCounters()
 {
-    Label4->setText(QString::number(game.Score));
-    Label5->setText(QString::number(game.Lines));
-    Label6->setText(QString::number(game.Level));
+    setLabelText(Label4, QString::number(game.Score));
+    setLabelText(Label5, QString::number(game.Lines));
+    setLabelText(Label6, QString::number(game.Level));
 }
 
 void TForm1::HideWellRow(int row)
 {
     if (!Cells)
         return;
-    for (int c = 1; c <= CellBoard::kWellCols; ++c)
-        Cells->setWellCellVisible(row - 2, c, false);
+    const int hidden = row - 2;
+    Cells->setWellCellsVisible(
+        [this, hidden](int r, int c) { return r != hidden && Cells->wellCellVisible(r, c); });
 }
 
 void TForm1::StartLevelBanner()
