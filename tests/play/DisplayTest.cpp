@@ -8,13 +8,28 @@
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScreen>
 
 namespace tumblo::test {
 namespace {
 
 class DisplayTest : public PlayTest {
 protected:
-    QImage grabClient() { return form().centralWidget()->grab().toImage(); }
+    // The client area drawn afresh, whole.
+    QImage grabClient()
+    {
+        return form().centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The client area as the window shows it after its pending repaints, each limited to what changed.
+    QImage shownClient()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QApplication::processEvents();
+        const QWidget *client = form().centralWidget();
+        const QImage window = form().screen()->grabWindow(form().winId()).toImage();
+        return window.copy(QRect(client->mapTo(&form(), QPoint(0, 0)), client->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
     CellBoard &cells() { return *form().Cells; }
 };
 
@@ -43,6 +58,95 @@ TEST_F(DisplayTest, CellsArePaintedAtTheirPixels)
     EXPECT_EQ(preview, QRect(220, 45, 16, 16));
     EXPECT_EQ(image.pixelColor(preview.center()), QColor(kClYellow));
     EXPECT_EQ(image.pixelColor(preview.topLeft()), QColor(Qt::black));
+}
+
+TEST_F(DisplayTest, FrameAndWellBackgroundPixels)
+{
+    startUp();
+    const QImage image = shownClient();
+    const QPalette &palette = form().centralWidget()->palette();
+    // The raised frame at 3..187 × 3..382: light above and to the left, dark below and to the right.
+    EXPECT_EQ(image.pixel(3, 200), palette.color(QPalette::Light).rgb());
+    EXPECT_EQ(image.pixel(100, 3), palette.color(QPalette::Light).rgb());
+    EXPECT_EQ(image.pixel(187, 200), palette.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixel(100, 382), palette.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixel(2, 200), palette.color(QPalette::Window).rgb());
+    // The well's background at 5..185 × 5..380: black outline, grey inside.
+    for (const QPoint edge : {QPoint(5, 100), QPoint(185, 100), QPoint(100, 5), QPoint(100, 380)})
+        EXPECT_EQ(image.pixelColor(edge), QColor(Qt::black)) << edge.x() << "," << edge.y();
+    EXPECT_EQ(image.pixelColor(6, 6), QColor(kClGray));
+    EXPECT_EQ(image.pixelColor(184, 379), QColor(kClGray));
+    EXPECT_EQ(image, grabClient());
+}
+
+TEST_F(DisplayTest, RecolouredBackgroundKeepsItsOutlineAndTheCellsOnTop)
+{
+    startUp();
+    game().Board.at(12, 8) = 1;
+    form().ShowBoard();
+    shownClient();
+    form().Shape1->setBrushColour(QColor(kClGreen));
+    const QImage image = shownClient();
+    EXPECT_EQ(image.pixelColor(6, 6), QColor(kClGreen));
+    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(185, 379), QColor(Qt::black));
+    const QRect cell = CellBoard::wellCellRect(10, 6);
+    EXPECT_EQ(image.pixelColor(cell.center()), QColor(kClYellow));
+    EXPECT_EQ(image.pixelColor(cell.topLeft()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(cell.topLeft() - QPoint(1, 1)), QColor(kClGreen));
+    EXPECT_EQ(image, grabClient());
+}
+
+TEST_F(DisplayTest, HidingACellKeepsItsNeighboursOutline)
+{
+    startUp();
+    game().Board.at(12, 7) = 1;
+    game().Board.at(12, 8) = 1;
+    form().ShowBoard();
+    shownClient();
+    game().Board.at(12, 8) = 0;
+    form().ShowBoard();
+    const QImage image = shownClient();
+    // Cell (10, 5) covers x = 65..80 and stays; (10, 6), right of it, shows the background again.
+    const int y = CellBoard::wellCellRect(10, 6).center().y();
+    EXPECT_EQ(image.pixelColor(80, y), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(79, y), QColor(kClYellow));
+    EXPECT_EQ(image.pixelColor(81, y), QColor(kClGray));
+    EXPECT_EQ(image.pixelColor(95, y), QColor(kClGray));
+    EXPECT_EQ(image, grabClient());
+}
+
+// Repaints limited to what changed must leave the same picture as drawing everything afresh.
+TEST_F(DisplayTest, PartialRepaintsMatchAWholeRepaint)
+{
+    startUp();
+    shownClient();
+    form().SpeedButton1Click();
+    for (int r = 3; r <= 27; ++r)
+        for (int c = 3; c <= 14; ++c)
+            game().Board.at(r, c) = ((r * 7 + c * 3) % 5) < 2 ? 1 : 0;
+    unsigned seed = 7;
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        // A few cells flipped among visible neighbours, as a moving piece does.
+        for (int flip = 0; flip < 3; ++flip) {
+            seed = seed * 1103515245u + 12345u;
+            Byte &cell = game().Board.at(3 + int(seed >> 8) % 25, 3 + int(seed >> 20) % 12);
+            cell = cell != 0 ? 0 : 1;
+        }
+        form().ShowBoard();
+        if (step % 10 == 5) {
+            game().Level = static_cast<Byte>(step / 10 + 2);
+            form().StartLevelBanner();
+            form().ShowNextPiece();
+        }
+        if (step == 20)
+            form().Shape1->setBrushColour(QColor(kClNavy));
+        if (step == 30)
+            for (int i = 0; i < 14; ++i)
+                form().Timer4Timer();
+        ASSERT_EQ(shownClient(), grabClient());
+    }
 }
 
 // Records the regions painted on a widget.
