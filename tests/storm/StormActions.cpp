@@ -16,7 +16,7 @@
 namespace tumblo::storm {
 namespace {
 
-const int kGameKeys[] = {Qt::Key_P,      Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+const int kGameKeys[] = {Qt::Key_P,      Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,
                          Qt::Key_Control, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter,
                          Qt::Key_Delete};
 
