@@ -1,0 +1,107 @@
+// Faults the storm found in the play window, reduced to fixed scenarios; enable once fixed.
+#include "AppWindows.h"
+#include "HelpWindow.h"
+#include "Random.h"
+#include "RecordFileTesting.h"
+#include "TForm1.h"
+#include "TForm3.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tumblo::storm {
+namespace {
+
+class HeldBackReleaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(recordDir.isValid());
+        SetRecordDirectoryForTesting(recordDir.path());
+        windows = std::make_unique<AppWindows>(&random);
+        form().Timer3Timer();
+        form().SpeedButton1Click();
+        for (int i = 0; i < 14; ++i)
+            form().Timer4Timer();
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        SetRecordDirectoryForTesting(QString());
+    }
+    TForm1 &form() { return *windows->Form1; }
+
+    // P pressed and released through the window system: the release is held back for a moment.
+    void tapP()
+    {
+        QTest::keyPress(form().windowHandle(), Qt::Key_P);
+        QTest::keyRelease(form().windowHandle(), Qt::Key_P);
+    }
+
+    // Closes the modal windows as they open; the last closing comes in one batch of events with
+    // the tick that takes the held-back release (the window is hidden, exec() has not returned).
+    void closeModalsThenFlush(int count)
+    {
+        QTimer::singleShot(20, &form(), [this, count] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) {
+                closeModalsThenFlush(count);
+                return;
+            }
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            if (count == 1)
+                form().FlushKeyRelease();
+            else
+                closeModalsThenFlush(count - 1);
+        });
+    }
+
+    ClockSeededRandom random{7};
+    QTemporaryDir recordDir;
+    std::unique_ptr<AppWindows> windows;
+};
+
+// The release pauses the game inside the help command's frame, which then switches Timer1 back
+// on: a paused game keeps falling. (Continuing from a pause the same way leaves a running game
+// whose Timer1 is off, and an arrow key's release leaves Timer2 ticking with RepeatOn 0.)
+TEST_F(HeldBackReleaseTest, DISABLED_ReleaseTakenAsAFramedWindowClosesIsNotUndoneByTheFrame)
+{
+    tapP();
+    closeModalsThenFlush(1);
+    form().C1Click();
+    EXPECT_EQ(int(form().game.Paused), 1);
+    EXPECT_EQ(form().SpeedButton1->text().toStdString(), "继续");
+    EXPECT_FALSE(form().Timer1->isEnabled()) << "a paused game keeps falling";
+}
+
+// At the end of a game the release continues the ended game while the records dialog closes:
+// the game is over, but Paused is 0 and the button reads "暂停".
+TEST_F(HeldBackReleaseTest, DISABLED_ReleaseTakenAsTheRecordsDialogClosesLeavesTheGameOver)
+{
+    Game &g = form().game;
+    // A full well but for the last column: the next piece cannot enter.
+    for (int r = 4; r <= 27; ++r)
+        for (int c = 3; c <= 13; ++c)
+            g.SettledBoard.at(r, c) = 1;
+    g.Board = g.SettledBoard;
+    form().Timer1Timer(); // the first piece locks where it is
+    tapP();
+    closeModalsThenFlush(2); // the name input, then the records dialog
+    form().Timer1Timer(); // the next piece is blocked: the game ends
+    EXPECT_EQ(int(g.GameOver), 1);
+    EXPECT_EQ(int(g.Paused), 1);
+    EXPECT_EQ(form().SpeedButton1->text().toStdString(), "开始");
+    EXPECT_EQ(form().Label11->text().toStdString(), "游戏结束");
+}
+
+} // namespace
+} // namespace tumblo::storm
