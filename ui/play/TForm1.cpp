@@ -8,7 +8,6 @@
 #include "Shapes.h"
 #include "TAboutBox.h"
 
-#include <QColorDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -111,10 +110,6 @@ void TForm1::BuildControls()
     SpeedButton1->setFont(uiFont(Face::System, 32));
     setTextColour(SpeedButton1, QPalette::ButtonText, kClGreen);
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
-
-    ColorDialog1 = new QColorDialog(this);
-    // Qt's own chooser, so that it speaks the program's language on every desktop.
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 }
 
 void TForm1::FormCreate()

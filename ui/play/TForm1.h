@@ -129,6 +129,7 @@ public:
     QPushButton *SpeedButton1 = nullptr;
     // The well's and the preview's cells and the level banner; built by Timer3Timer.
     CellBoard *Cells = nullptr;
+    // The one colour chooser of both colour commands; built the first time one of them runs.
     QColorDialog *ColorDialog1 = nullptr;
 
     QMenu *G1 = nullptr;
@@ -161,6 +162,7 @@ private:
     void LayOutControls();
     void SetButton(const QString &caption, const QColor &colour);
     void ApplyBlockColour(const QColor &colour);
+    QColorDialog *colourDialog();
     void OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey);
 
     std::unique_ptr<RandomSource> m_ownRandom;

@@ -83,6 +83,17 @@ void TForm1::B1Click()
                     [this] { PieceSetExchange(game, *m_windows.Form2, PieceSetBoxes); });
 }
 
+QColorDialog *TForm1::colourDialog()
+{
+    // Built on first use: it is heavy, and most games never open it.
+    if (!ColorDialog1) {
+        ColorDialog1 = new QColorDialog(this);
+        // Qt's own chooser, so that it speaks the program's language on every desktop.
+        ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    }
+    return ColorDialog1;
+}
+
 void TForm1::ApplyBlockColour(const QColor &colour)
 {
     for (int r = 1; r <= CellBoard::kWellRows; ++r)
@@ -99,7 +110,7 @@ void TForm1::C2Click()
         return;
     Array1<Byte, 2> timersBefore;
     RunInModalFrame(*Timer1, *Timer2, timersBefore, [this] {
-        ApplyBlockColour(chooseColour(ColorDialog1, Cells->wellCellColour(1, 1)));
+        ApplyBlockColour(chooseColour(colourDialog(), Cells->wellCellColour(1, 1)));
     });
 }
 
@@ -109,7 +120,7 @@ void TForm1::A2Click()
         return;
     Array1<Byte, 2> timersBefore;
     RunInModalFrame(*Timer1, *Timer2, timersBefore, [this] {
-        Shape1->setBrushColour(chooseColour(ColorDialog1, Shape1->brushColour()));
+        Shape1->setBrushColour(chooseColour(colourDialog(), Shape1->brushColour()));
     });
 }
 
