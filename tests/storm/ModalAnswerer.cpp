@@ -140,6 +140,15 @@ void ModalAnswerer::poll()
         modal->hide();
         return;
     }
+    if (m_shortGameNext && qobject_cast<TBtnBottomDlg *>(modal)) {
+        m_shortGameNext = false;
+        auto *dialog = static_cast<TBtnBottomDlg *>(modal);
+        dialog->ScrollBar2->setValue(9);
+        dialog->ScrollBar1->setValue(m_dice.between(12, 20));
+        m_log.note(QStringLiteral("  start settings: level 9, rows %1, OK").arg(dialog->ScrollBar1->value()));
+        clickButton(dialog->OKBtn, m_dice);
+        return;
+    }
     if (m_dice.chance(0.05))
         keyToPlayWindow();
     if (open.changesLeft > 0) {

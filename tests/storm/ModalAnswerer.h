@@ -29,6 +29,8 @@ public:
 
     // Level 9 and many start rows are favoured, so that games end quickly.
     void setFavourShortGames(bool favour) { m_favourShortGames = favour; }
+    // The next start settings dialog is answered with level 9, many rows and "确定".
+    void confirmShortGameNext() { m_shortGameNext = true; }
 
     // First fault seen (a window that would not close, play not frozen), or empty.
     const QString &fault() const { return m_fault; }
@@ -62,6 +64,7 @@ private:
     std::vector<Open> m_open;
     int m_answered = 0;
     bool m_favourShortGames = true;
+    bool m_shortGameNext = false;
     QString m_fault;
 };
 

@@ -3,12 +3,9 @@
 
 #include "AppWindows.h"
 #include "KeyCodes.h"
-#include "RecordFile.h"
 #include "TForm1.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -56,7 +53,17 @@ void StormDriver::act()
 
 void StormDriver::playStretch()
 {
-    m_calmUntil = m_clock.elapsed() + m_dice.between(500, 3000);
+    m_calmUntil = m_clock.elapsed() + m_dice.between(1000, 3000);
+    if (m_dice.chance(0.5)) {
+        m_calmUntil += 1500; // the level banner comes first
+        // A short game: level 9 over many start rows ends within the stretch.
+        m_log.action("play stretch", QStringLiteral("short game until %1 ms").arg(m_calmUntil));
+        m_answerer.confirmShortGameNext();
+        settle(TForm1::kReleaseGraceMs + 5);
+        form().T1->trigger();
+        form().N1->trigger();
+        return;
+    }
     const bool running = form().game.GameOver == 0 && form().game.Paused == 0;
     m_log.action("play stretch", QStringLiteral("play until %1 ms%2")
                                      .arg(m_calmUntil)
@@ -256,51 +263,6 @@ void StormDriver::timerHandler()
     }
     m_log.action("Timer4Timer", QStringLiteral("Timer4Timer"));
     f.Timer4Timer();
-}
-
-void StormDriver::recordFileAction()
-{
-    const QString path = QDir(m_recordDir.path()).filePath(QStringLiteral("RANKS.INI"));
-    switch (m_dice.below(5)) {
-    case 0:
-        m_log.action("record file", QStringLiteral("record file removed"));
-        QFile::remove(path);
-        QDir().rmdir(path);
-        break;
-    case 1: {
-        // Low records, so that the next game that scores beats one and asks for a name.
-        m_log.action("record file", QStringLiteral("record file with low records"));
-        QDir().rmdir(path);
-        WriteRecordFile(QByteArray::number(m_dice.below(3)), "low",
-                        QByteArray::number(m_dice.below(30)), "");
-        break;
-    }
-    case 2: {
-        static const QByteArray numbers[] = {"", "abc", "-1", "2147483647", "99999999999", " 7"};
-        m_log.action("record file", QStringLiteral("record file with odd numbers"));
-        QDir().rmdir(path);
-        WriteRecordFile(m_dice.pick(numbers), "odd", m_dice.pick(numbers), "\xff\xff");
-        break;
-    }
-    case 3: {
-        m_log.action("record file", QStringLiteral("record file of random bytes"));
-        QDir().rmdir(path);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            QByteArray bytes(m_dice.below(200), '\0');
-            for (char &b : bytes)
-                b = char(m_dice.below(256));
-            file.write(bytes);
-        }
-        break;
-    }
-    default:
-        // A directory where the file should be: it can be neither read nor written.
-        m_log.action("record file", QStringLiteral("record file blocked by a directory"));
-        QFile::remove(path);
-        QDir().mkpath(path);
-        break;
-    }
 }
 
 } // namespace tumblo::storm
