@@ -51,6 +51,8 @@ public:
     static constexpr int kClientHeight = 386;
     // How long a key release waits for the press that would make it half of a repeat.
     static constexpr int kReleaseGraceMs = 10;
+    // BannerTicks when no level banner is up.
+    static constexpr Byte kBannerIdle = 100;
 
     // random replaces the clock-seeded source (tests); the window does not own it.
     explicit TForm1(RandomSource *random = nullptr);

@@ -12,7 +12,6 @@
 namespace tumblo {
 namespace {
 
-constexpr Byte kBannerIdle = 100;
 const QString kCaptionStart = QStringLiteral("开始");
 const QString kCaptionPause = QStringLiteral("暂停");
 const QString kCaptionContinue = QStringLiteral("继续");

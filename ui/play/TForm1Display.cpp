@@ -8,7 +8,6 @@
 namespace tumblo {
 namespace {
 
-constexpr Byte kBannerIdle = 100;
 constexpr Byte kBannerDone = 15;
 
 void showPiece(CellBoard *cells, const PieceGrid &piece)
