@@ -1,4 +1,4 @@
-// Faults the storm found in the play window, reduced to fixed scenarios; enable once fixed.
+// Faults the storm once found in the play window, kept as fixed scenarios.
 #include "AppWindows.h"
 #include "HelpWindow.h"
 #include "Random.h"
@@ -70,14 +70,15 @@ protected:
     std::unique_ptr<AppWindows> windows;
 };
 
-// The release pauses the game inside the help command's frame, which then switches Timer1 back
-// on: a paused game keeps falling. (Continuing from a pause the same way leaves a running game
-// whose Timer1 is off, and an arrow key's release leaves Timer2 ticking with RepeatOn 0.)
-TEST_F(HeldBackReleaseTest, DISABLED_ReleaseTakenAsAFramedWindowClosesIsNotUndoneByTheFrame)
+// Taken inside the help command's frame, the release would pause the game and the frame would then
+// switch Timer1 back on: a paused game that keeps falling. It must wait until the frame is done.
+TEST_F(HeldBackReleaseTest, ReleaseTakenAsAFramedWindowClosesIsNotUndoneByTheFrame)
 {
     tapP();
     closeModalsThenFlush(1);
     form().C1Click();
+    EXPECT_EQ(int(form().game.Paused), 0) << "the release waits for the frame";
+    form().FlushKeyRelease();
     EXPECT_EQ(int(form().game.Paused), 1);
     EXPECT_EQ(form().SpeedButton1->text().toStdString(), "继续");
     EXPECT_FALSE(form().Timer1->isEnabled()) << "a paused game keeps falling";
@@ -85,7 +86,7 @@ TEST_F(HeldBackReleaseTest, DISABLED_ReleaseTakenAsAFramedWindowClosesIsNotUndon
 
 // At the end of a game the release continues the ended game while the records dialog closes:
 // the game is over, but Paused is 0 and the button reads "暂停".
-TEST_F(HeldBackReleaseTest, DISABLED_ReleaseTakenAsTheRecordsDialogClosesLeavesTheGameOver)
+TEST_F(HeldBackReleaseTest, ReleaseTakenAsTheRecordsDialogClosesLeavesTheGameOver)
 {
     Game &g = form().game;
     // A full well but for the last column: the next piece cannot enter.

@@ -59,7 +59,6 @@ void StormDriver::playStretch()
         // A short game: level 9 over many start rows ends within the stretch.
         m_log.action("play stretch", QStringLiteral("short game until %1 ms").arg(m_calmUntil));
         m_answerer.confirmShortGameNext();
-        settle(TForm1::kReleaseGraceMs + 5);
         form().T1->trigger();
         form().N1->trigger();
         return;
@@ -223,9 +222,6 @@ void StormDriver::menuCommand()
     // Start settings twice as often: that is where games are made short enough to end.
     QAction *const actions[] = {f.N1, f.S1, f.T1, f.T1, f.B1, f.C2, f.A2, f.C1, f.A1};
     QAction *action = m_dice.chance(0.02) ? f.X1 : m_dice.pick(actions);
-    // No player chooses a command within a few milliseconds of letting go of a key: by then the
-    // play window has taken the release it holds back.
-    settle(TForm1::kReleaseGraceMs + 5);
     const QString name = action->text();
     m_log.action("menu " + QString(name).remove(u'&').toStdString(),
                  QStringLiteral("menu %1").arg(name));

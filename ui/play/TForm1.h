@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -165,12 +166,26 @@ private:
     void SetButton(const QString &caption, const QColor &colour);
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
+    // A framed command: both play timers stopped while its window is open, and no key taken
+    // until the frame has put them back.
+    void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);
+
+    // Counts the modal windows in progress; keys wait while it is not 0. A window has already
+    // hidden when its loop hands back, and events can still come before the caller resumes.
+    struct InputHold {
+        explicit InputHold(int &depth) : m_depth(depth) { ++m_depth; }
+        ~InputHold() { --m_depth; }
+        InputHold(const InputHold &) = delete;
+        InputHold &operator=(const InputHold &) = delete;
+        int &m_depth;
+    };
     void OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey);
 
     std::unique_ptr<RandomSource> m_ownRandom;
     RandomSource *m_random = nullptr;
     PlayWindows m_windows;
     bool m_startupDone = false;
+    int m_inputHolds = 0;
     KeyRepeatFilter m_keys;
     QTimer m_releaseGrace;
 };

@@ -166,6 +166,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    // The play window takes no input while one of its modal windows is still winding up.
+    if (m_inputHolds > 0)
+        return;
     m_keys.press(event->key(), event->timestamp(), event->isAutoRepeat());
     // The character comes after the key, for every press, the keyboard's repeats included.
     for (const QChar ch : event->text())
@@ -181,8 +184,8 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 void TForm1::FlushKeyRelease()
 {
     // While a modal window is open the play window takes no input: a release held back just
-    // before it opened waits for it to close.
-    if (QApplication::activeModalWidget()) {
+    // before it opened waits until the command that opened it has finished.
+    if (QApplication::activeModalWidget() || m_inputHolds > 0) {
         m_releaseGrace.start();
         return;
     }

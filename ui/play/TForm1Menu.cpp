@@ -63,7 +63,7 @@ void TForm1::S1Click()
 {
     if (!m_startupDone || !m_windows.Form3)
         return;
-    RunInModalFrame(*Timer1, *Timer2, game.TimersBeforeDialog,
+    RunFramed(game.TimersBeforeDialog,
                     [this] { m_windows.Form3->exec(); });
 }
 
@@ -71,7 +71,7 @@ void TForm1::T1Click()
 {
     if (!m_startupDone || !m_windows.BtnBottomDlg)
         return;
-    RunInModalFrame(*Timer1, *Timer2, game.TimersBeforeDialog,
+    RunFramed(game.TimersBeforeDialog,
                     [this] { StartSettingsExchange(game, *m_windows.BtnBottomDlg); });
 }
 
@@ -79,8 +79,14 @@ void TForm1::B1Click()
 {
     if (!m_startupDone || !m_windows.Form2)
         return;
-    RunInModalFrame(*Timer1, *Timer2, game.TimersBeforeDialog,
+    RunFramed(game.TimersBeforeDialog,
                     [this] { PieceSetExchange(game, *m_windows.Form2, PieceSetBoxes); });
+}
+
+void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow)
+{
+    const InputHold hold(m_inputHolds);
+    RunInModalFrame(*Timer1, *Timer2, saved, openWindow);
 }
 
 QColorDialog *TForm1::colourDialog()
@@ -109,7 +115,7 @@ void TForm1::C2Click()
     if (!m_startupDone)
         return;
     Array1<Byte, 2> timersBefore;
-    RunInModalFrame(*Timer1, *Timer2, timersBefore, [this] {
+    RunFramed(timersBefore, [this] {
         ApplyBlockColour(chooseColour(colourDialog(), Cells->wellCellColour(1, 1)));
     });
 }
@@ -119,7 +125,7 @@ void TForm1::A2Click()
     if (!m_startupDone)
         return;
     Array1<Byte, 2> timersBefore;
-    RunInModalFrame(*Timer1, *Timer2, timersBefore, [this] {
+    RunFramed(timersBefore, [this] {
         Shape1->setBrushColour(chooseColour(colourDialog(), Shape1->brushColour()));
     });
 }
@@ -130,7 +136,7 @@ void TForm1::C1Click()
 {
     if (!m_startupDone || !m_windows.Form4)
         return;
-    RunInModalFrame(*Timer1, *Timer2, game.TimersBeforeDialog,
+    RunFramed(game.TimersBeforeDialog,
                     [this] { m_windows.Form4->exec(); });
 }
 
@@ -138,7 +144,7 @@ void TForm1::A1Click()
 {
     if (!m_startupDone || !m_windows.AboutBox)
         return;
-    RunInModalFrame(*Timer1, *Timer2, game.TimersBeforeDialog,
+    RunFramed(game.TimersBeforeDialog,
                     [this] { m_windows.AboutBox->exec(); });
 }
 
