@@ -101,7 +101,9 @@ TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
     }
 
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+    // Kills should land both inside a write and after one has finished; a slow build (sanitizers)
+    // or a busy disk makes a write take longer, so the range of delays follows what is seen.
+    int maxDelayMicroseconds = 8000;
     constexpr int kKills = 1000;
     int kills = 0, holdsOld = 0, holdsNew = 0, other = 0;
     QByteArray before = bytesA;
@@ -112,7 +114,13 @@ TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
     while (kills < kKills && clock.elapsed() < 45'000) {
         const pid_t pid = helper.startWriter();
         ASSERT_GT(pid, 0) << "the writer did not start";
-        ::usleep(useconds_t(delayMicroseconds(random)));
+        if (kills > 0 && kills % 100 == 0) {
+            if (holdsNew == 0 && maxDelayMicroseconds < 256'000)
+                maxDelayMicroseconds *= 2;
+            else if (holdsOld == 0 && maxDelayMicroseconds > 500)
+                maxDelayMicroseconds /= 2;
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, maxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);
         const int status = helper.writerStatus();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
