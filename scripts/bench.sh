@@ -5,6 +5,7 @@
 #   scripts/bench.sh            all figures, in about two to three minutes
 #   ROUNDS=21 scripts/bench.sh  more start-up rounds per platform (default 15)
 #   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
+#   SOAK_GAMES=200000 STORM_SECONDS=600 scripts/bench.sh  also the long engine soak and window storm
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -121,3 +122,13 @@ row "CPU per minute, falling at level 9" "$(get cpu.level9.ms_per_min) ms" "" ""
 echo "  (start-up: medians of $(get xcb.startup.tumblo.runs) interleaved runs per program and platform;" \
   "memory: peak resident size, ru_maxrss)"
 [ -z "${BENCH_RAW:-}" ] || sort "$out"
+
+# Long proofs, on request: SOAK_GAMES=200000 plays that many bot games through the engine with
+# its checks after every step; STORM_SECONDS=600 drives the real windows with random input.
+if [ -n "${SOAK_GAMES:-}${STORM_SECONDS:-}" ]; then
+  cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
+  cmake --build "$build" -j"$jobs" --target engine_soak storm_test >/dev/null
+  [ -z "${SOAK_GAMES:-}" ] || TUMBLO_SOAK_GAMES=$SOAK_GAMES "$build/tests/soak/engine_soak"
+  [ -z "${STORM_SECONDS:-}" ] ||
+    QT_QPA_PLATFORM=offscreen TUMBLO_STORM_SECONDS=$STORM_SECONDS "$build/tests/storm/storm_test"
+fi
