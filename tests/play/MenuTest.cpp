@@ -6,6 +6,8 @@
 #include "PlayColours.h"
 #include "Shapes.h"
 
+#include <QTest>
+#include <QApplication>
 #include <QAction>
 #include <QColorDialog>
 #include <QMenu>
@@ -71,6 +73,8 @@ TEST_P(ModalFrameTest, TimersAreStoppedWhileOpenAndPutBackAfter)
     EXPECT_EQ(form().Timer2->isEnabled(), timer2);
     EXPECT_EQ(form().SpeedButton1->text(), caption);
     EXPECT_EQ(game().Paused, paused);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 1000))
+        << "the play window has the keyboard back";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "Shapes.h"
 #include "TAboutBox.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -170,6 +171,13 @@ void TForm1::LayOutControls()
     SpeedButton1->setGeometry(205, 250, 75, 38);
 }
 
+void TForm1::TakeKeyboardBack()
+{
+    // Without a window manager that hands it back, the keyboard would stay with a closed window.
+    if (isVisible() && !QApplication::activeModalWidget())
+        activateWindow();
+}
+
 void TForm1::Timer3Timer()
 {
     Timer3->setEnabled(false);
@@ -181,8 +189,7 @@ void TForm1::Timer3Timer()
     if (m_windows.AboutBox)
         m_windows.AboutBox->hide();
     // The splash had the keyboard; the play window takes it back.
-    if (isVisible())
-        activateWindow();
+    TakeKeyboardBack();
     m_startupDone = true;
     game.NewGame();
 }

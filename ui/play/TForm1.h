@@ -166,6 +166,8 @@ private:
     void SetButton(const QString &caption, const QColor &colour);
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
+    // After a window of its own has closed, the play window has the keyboard again.
+    void TakeKeyboardBack();
     // A framed command: both play timers stopped while its window is open, and no key taken
     // until the frame has put them back.
     void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);

@@ -25,8 +25,11 @@ void TForm1::EndGame()
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
     if (game.GameOver == 0 && m_windows.Form3) {
-        const InputHold hold(m_inputHolds);
-        CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
+        {
+            const InputHold hold(m_inputHolds);
+            CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
+        }
+        TakeKeyboardBack();
     }
     game.GameOver = 1;
 }

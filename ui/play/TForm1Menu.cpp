@@ -85,8 +85,11 @@ void TForm1::B1Click()
 
 void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow)
 {
-    const InputHold hold(m_inputHolds);
-    RunInModalFrame(*Timer1, *Timer2, saved, openWindow);
+    {
+        const InputHold hold(m_inputHolds);
+        RunInModalFrame(*Timer1, *Timer2, saved, openWindow);
+    }
+    TakeKeyboardBack();
 }
 
 QColorDialog *TForm1::colourDialog()
