@@ -2,14 +2,14 @@
 #include "TAboutBox.h"
 
 #include "Fonts.h"
-#include "OkButton.h"
+#include "GlyphButton.h"
+#include "Glyphs.h"
 #include "Shapes.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
-#include <QStyle>
 
 namespace tumblo {
 
@@ -34,8 +34,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setPixmap(TitlePicture());
 
-    OKButton = new MarginGlyphButton(QStringLiteral("确定"),
-                                     style()->standardIcon(QStyle::SP_DialogOkButton), 2, this);
+    auto *ok = new GlyphButton(QStringLiteral("确定"), OkGlyph(), this);
+    ok->setGlyphMargin(2);
+    OKButton = ok;
     OKButton->setGeometry(111, 178, 77, 27);
     OKButton->setFont(uiFont(Face::System, 11, Weight::Bold));
     QPalette palette = OKButton->palette();
