@@ -10,10 +10,6 @@ namespace tumblo {
 namespace {
 
 constexpr Byte kWall = 2;
-constexpr int kTopWellRow = 3;
-constexpr int kBottomWellRow = 27;
-constexpr int kLeftWellCol = 3;
-constexpr int kRightWellCol = 14;
 
 // Integer part of r * n + offset, kept within offset .. offset + n - 1: in doubles the product
 // can round up to the next integer when r lies just below 1.

@@ -22,6 +22,11 @@ struct ByteGrid {
 
 // Board: 29 rows by 16 columns; 0 empty, 1 block, 2 wall.
 using BoardGrid = ByteGrid<29, 16>;
+// The well, the part of the board inside the walls that the play window shows.
+inline constexpr int kTopWellRow = 3;
+inline constexpr int kBottomWellRow = 27;
+inline constexpr int kLeftWellCol = 3;
+inline constexpr int kRightWellCol = 14;
 // Piece grid: 5 by 5; 1 block, 0 empty.
 using PieceGrid = ByteGrid<5, 5>;
 

@@ -12,10 +12,6 @@
 namespace tumblo::bench {
 namespace {
 
-constexpr int kTopWellRow = 3;
-constexpr int kBottomWellRow = 27;
-constexpr int kLeftWellCol = 3;
-constexpr int kRightWellCol = 14;
 // Settled blocks above this board row count as a high stack: a piece cannot fall five rows
 // within one check of the wipe, so the game never ends.
 constexpr int kHighStackRow = 15;
