@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build, run and be tested, where they are missing.
 set -euo pipefail
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-          fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth valgrind)
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-wayland
+          fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev valgrind
+          libx11-dev libxkbcommon-dev
+          # real desktops for the tests that need one: X with a window manager, and Wayland
+          xvfb xauth openbox weston x11-utils xdotool
+          # building and checking the Debian package
+          dpkg-dev fakeroot file desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
