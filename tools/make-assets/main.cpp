@@ -1,10 +1,11 @@
-// Draws the window icon and the about window's title picture; run as: make-assets <assets folder>.
+// Draws the window icon at each size and the about window's title picture; run as: make-assets <assets folder>.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -81,19 +82,57 @@ QImage titlePicture()
     return image.convertToFormat(QImage::Format_Indexed8, kPalette, Qt::ThresholdDither);
 }
 
-QImage windowIcon()
+// The icon's pieces on a 4 by 4 grid of cells: a T, a bar of two standing beside it, a row of four.
+struct IconPiece
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
+    int column, row;
+    QRgb fill;
+    std::initializer_list<const char *> rows;
+};
+const IconPiece kIconPieces[] = {
+    {0, 0, kPalette[9], {".#.", "###"}},
+    {3, 1, kPalette[14], {"#", "#"}},
+    {0, 3, kPalette[11], {"####"}},
+};
+
+// Drawn for each size on whole pixels, so that every size is sharp rather than a scaled copy.
+QImage windowIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size / 32.0;
     QPainterPath frame;
-    frame.addRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    frame.addRoundedRect(QRectF(margin, margin, size - 2 * margin, size - 2 * margin),
+                         size * 10 / 64.0, size * 10 / 64.0);
     p.fillPath(frame, QColor(kPalette[4]));
     p.setRenderHint(QPainter::Antialiasing, false);
-    piece(p, 10, 8, 11, kPalette[9], {".#.", "###"});
-    piece(p, 10, 42, 11, kPalette[11], {"####"});
-    piece(p, 43, 20, 11, kPalette[14], {"#", "#"});
+
+    const int cell = (size - 2 * (size / 8)) / 4;
+    const int origin = (size - 4 * cell) / 2;
+    for (const IconPiece &ip : kIconPieces) {
+        int r = 0;
+        for (const char *row : ip.rows) {
+            for (int c = 0; row[c]; ++c) {
+                if (row[c] != '#')
+                    continue;
+                const int x = origin + (ip.column + c) * cell;
+                const int y = origin + (ip.row + r) * cell;
+                if (cell < 6) {
+                    // Too small for an outline and an edge: plain blocks a pixel apart.
+                    p.fillRect(x, y, cell - 1, cell - 1, QColor(ip.fill));
+                    continue;
+                }
+                const int line = std::max(1, cell / 12);
+                p.fillRect(x, y, cell, cell, QColor(kPalette[0]));
+                p.fillRect(x + line, y + line, cell - 2 * line, cell - 2 * line, QColor(ip.fill));
+                p.fillRect(x + line, y + line, cell - 2 * line, line, QColor(kPalette[15]));
+                p.fillRect(x + line, y + line, line, cell - 2 * line, QColor(kPalette[15]));
+            }
+            ++r;
+        }
+    }
     return image;
 }
 
@@ -115,7 +154,13 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(titlePicture(), out.filePath(QStringLiteral("title.png")))
-                    && save(windowIcon(), out.filePath(QStringLiteral("tumblo.png")));
+    bool ok = save(titlePicture(), out.filePath(QStringLiteral("title.png")))
+              && save(windowIcon(64), out.filePath(QStringLiteral("tumblo.png")));
+    // The desktop's icon theme picks the size it needs from these.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString dir = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+        ok = ok && out.mkpath(dir)
+             && save(windowIcon(size), out.filePath(dir + QStringLiteral("/tumblo.png")));
+    }
     return ok ? 0 : 1;
 }
