@@ -1,11 +1,9 @@
 // Record file operations: each opens and closes the file within the call and keeps no state.
 #include "RecordFile.h"
 
-#include "RecordFileTesting.h"
+#include "RecordLocation.h"
 #include "RecordParse.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,17 +12,14 @@ namespace tumblo {
 
 namespace {
 
-QString &testDirectory()
-{
-    static QString directory;
-    return directory;
-}
-
 // Writes a whole new file beside the old one and renames it over, so a failure at any point
 // (full disk, read-only medium, a crash) leaves the old records in place.
 bool replaceRecordFile(const QByteArray &bytes)
 {
-    QSaveFile file(RecordFileName());
+    const QString path = RecordFileName();
+    if (!MakeRecordFolder(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // A full disk may only show when the buffer is flushed; commit() alone can miss it.
@@ -37,20 +32,10 @@ bool replaceRecordFile(const QByteArray &bytes)
 
 } // namespace
 
-void SetRecordDirectoryForTesting(const QString &directory)
-{
-    testDirectory() = directory;
-}
-
 QString RecordFileName()
 {
-    QString directory = testDirectory();
-    if (directory.isEmpty()) {
-        directory = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath();
-        if (directory.isEmpty())
-            directory = QCoreApplication::applicationDirPath();
-    }
-    return QDir(directory).filePath(QStringLiteral("RANKS.INI"));
+    const QString beside = ProgramRecordFileName();
+    return RecordFileUsableAt(beside) ? beside : UserRecordFileName();
 }
 
 bool ResetRecordFile()
@@ -67,7 +52,13 @@ bool WriteRecordFile(const QByteArray &BestLines, const QByteArray &BestLinesNam
 bool ReadRecordFile(QByteArray &BestLines, QByteArray &BestLinesName, QByteArray &BestScore,
                     QByteArray &BestScoreName)
 {
-    QFile file(RecordFileName());
+    const QString beside = ProgramRecordFileName();
+    QString path = RecordFileName();
+    // Until the player has a file of their own, the records beside the program are where they
+    // start from, so a record kept there is not lost when the player cannot write there.
+    if (path != beside && !QFileInfo::exists(path))
+        path = beside;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // Read only as far as the seventh line: what follows is never looked at, however large.

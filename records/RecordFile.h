@@ -1,4 +1,4 @@
-// The record file "RANKS.INI" beside the executable: its path and the operations that reset, write and read it.
+// The record file "RANKS.INI": its path and the operations that reset, write and read it.
 #pragma once
 
 #include <QByteArray>
@@ -6,7 +6,8 @@
 
 namespace tumblo {
 
-// Full path of the record file: the executable's directory, symlinks resolved, plus "RANKS.INI".
+// Full path of the record file: beside the executable when the player can keep it there,
+// otherwise in the player's data folder (see RecordLocation.h).
 QString RecordFileName();
 
 // Replaces the file with a fresh one holding "0" and "佚名" for both records.

@@ -1,4 +1,5 @@
-// Test seam: points the record file layer at another directory. Not a setting of the game.
+// Test seam: points the record file layer at another program directory. Not a setting of the game.
+// The player's data folder follows XDG_DATA_HOME, which tests set for themselves.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,7 @@
 // The record file's exact bytes, its place beside the executable, and the text helpers.
 #include "Gbk.h"
 #include "RecordFile.h"
+#include "RecordLocation.h"
 #include "RecordNumber.h"
 #include "RecordTestSupport.h"
 
@@ -70,7 +71,10 @@ TEST(RecordFileName, IsBesideTheRealExecutable)
 {
     SetRecordDirectoryForTesting(QString());
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    EXPECT_EQ(RecordFileName(), QFileInfo(executable).path() + QStringLiteral("/RANKS.INI"));
+    const QString beside = QFileInfo(executable).path() + QStringLiteral("/RANKS.INI");
+    EXPECT_EQ(ProgramRecordFileName(), beside);
+    if (RecordFileUsableAt(beside))
+        EXPECT_EQ(RecordFileName(), beside);
 }
 
 TEST(Gbk, ConvertsAtTheDisplayEdge)

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <ostream>
 #include <sys/mount.h>
@@ -71,7 +72,40 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Points the record file layer at a fresh directory for one test.
+// Sets an environment variable for one scope and puts back what was there (unset included).
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    // Unsets it.
+    explicit ScopedEnv(const char *name)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qunsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+    ~ScopedEnv()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+// Points the record file layer at a fresh program directory for one test. The player's data
+// folder lies inside it, so a read-only or full directory takes both places away, and no test
+// reaches the real home.
 class RecordDirTest : public ::testing::Test
 {
 protected:
@@ -79,8 +113,17 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         SetRecordDirectoryForTesting(m_dir.path());
+        m_dataHome.emplace("XDG_DATA_HOME", QFile::encodeName(userDataDir()));
     }
-    void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+    void TearDown() override
+    {
+        m_dataHome.reset();
+        SetRecordDirectoryForTesting(QString());
+    }
+
+    // XDG_DATA_HOME during the test; created only when the records move there.
+    QString userDataDir() const { return QDir(m_dir.path()).filePath(QStringLiteral("data")); }
+    QString userRecordPath() const { return userDataDir() + QStringLiteral("/tumblo/RANKS.INI"); }
 
     QString dir() const { return m_dir.path(); }
     QString recordPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("RANKS.INI")); }
@@ -89,6 +132,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<ScopedEnv> m_dataHome;
 };
 
 // A mount made for one test and always taken down again. Tests skip when mounting is refused.
@@ -107,19 +151,11 @@ public:
         return record(target, ::mount("tmpfs", qPrintable(target), "tmpfs", 0, options.c_str()));
     }
 
-    // The directory itself, made read-only through a bind mount onto itself.
-    bool bindReadOnly(const QString &directory)
-    {
-        const QByteArray path = directory.toLocal8Bit();
-        if (!record(directory, ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr)))
-            return false;
-        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            m_error = std::strerror(errno);
-            unmount();
-            return false;
-        }
-        return true;
-    }
+    // The directory (or file) itself, made read-only through a bind mount onto itself.
+    bool bindReadOnly(const QString &directory) { return bindOntoItself(directory, MS_RDONLY); }
+
+    // The same, made writable again inside a read-only mount.
+    bool bindReadWrite(const QString &path) { return bindOntoItself(path, 0); }
 
     void unmount()
     {
@@ -131,6 +167,19 @@ public:
     std::string error() const { return m_error; }
 
 private:
+    bool bindOntoItself(const QString &target, unsigned long readOnly)
+    {
+        const QByteArray path = target.toLocal8Bit();
+        if (!record(target, ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr)))
+            return false;
+        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | readOnly, nullptr) != 0) {
+            m_error = std::strerror(errno);
+            unmount();
+            return false;
+        }
+        return true;
+    }
+
     bool record(const QString &target, int result)
     {
         if (result != 0) {

@@ -1,0 +1,89 @@
+// Where the record file lives, and the folders it needs.
+#include "RecordLocation.h"
+
+#include "RecordFileTesting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tumblo {
+
+namespace {
+
+QString &testDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
+// The player's rights, as opening and renaming will meet them (read-only mounts included):
+// 0 when granted, otherwise the reason. The game is never setuid, so real and effective ids agree.
+int accessError(const QString &path, int mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::access(name.constData(), mode) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void SetRecordDirectoryForTesting(const QString &directory)
+{
+    testDirectory() = directory;
+}
+
+QString ProgramRecordFileName()
+{
+    QString directory = testDirectory();
+    if (directory.isEmpty()) {
+        directory = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath();
+        if (directory.isEmpty())
+            directory = QCoreApplication::applicationDirPath();
+    }
+    return QDir(directory).filePath(QStringLiteral("RANKS.INI"));
+}
+
+QString UserRecordFileName(const QString &xdgDataHome, const QString &home)
+{
+    const QString dataFolder = !xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)
+                                   ? xdgDataHome
+                                   : home + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataFolder + QStringLiteral("/tumblo/RANKS.INI"));
+}
+
+QString UserRecordFileName()
+{
+    return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+}
+
+bool RecordFileUsableAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (accessError(info.path(), W_OK | X_OK) != 0)
+        return false;
+    // Errors other than a missing file (a loop of links, say) count as unusable.
+    if (const int error = accessError(path, F_OK))
+        return error == ENOENT;
+    return accessError(path, R_OK | W_OK) == 0;
+}
+
+bool MakeRecordFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent == path || !MakeRecordFolder(parent))
+        return false;
+    // Records are the player's own business: 0700, as for a freshly made data folder.
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
+        return true;
+    return errno == EEXIST && QFileInfo(path).isDir();
+}
+
+} // namespace tumblo

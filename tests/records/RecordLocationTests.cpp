@@ -1,0 +1,263 @@
+// Where the record file lives: beside the program when the player can keep it there, otherwise in
+// the player's data folder; followed afresh on every use.
+#include "RecordFile.h"
+#include "RecordParse.h"
+#include "RecordTestSupport.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tumblo {
+namespace {
+
+using test::ScopedEnv;
+using test::ScopedMount;
+
+// Takes write access away the way the running user meets it: read-only bind mounts for root,
+// who ignores modes, the mode bits for anyone else. Everything is given back on destruction.
+class Rights
+{
+public:
+    Rights() = default;
+    Rights(const Rights &) = delete;
+    Rights &operator=(const Rights &) = delete;
+    ~Rights() { restore(); }
+
+    bool readOnlyFolder(const QString &folder) { return readOnly(folder, 0555); }
+    bool readOnlyFile(const QString &file) { return readOnly(file, 0444); }
+
+    // A read-only folder holding a file that can still be written.
+    bool readOnlyFolderWritableFile(const QString &folder, const QString &file)
+    {
+        if (!readOnlyFolder(folder))
+            return false;
+        if (!asRoot())
+            return true;
+        auto mount = std::make_unique<ScopedMount>();
+        const bool ok = mount->bindReadWrite(file);
+        m_error = mount->error();
+        m_mounts.push_back(std::move(mount));
+        return ok;
+    }
+
+    void restore()
+    {
+        while (!m_mounts.empty())
+            m_mounts.pop_back(); // innermost first
+        for (const auto &[path, mode] : m_modes)
+            ::chmod(QFile::encodeName(path).constData(), mode);
+        m_modes.clear();
+    }
+
+    std::string error() const { return m_error; }
+
+private:
+    static bool asRoot() { return ::geteuid() == 0; }
+
+    bool readOnly(const QString &path, mode_t mode)
+    {
+        if (asRoot()) {
+            auto mount = std::make_unique<ScopedMount>();
+            const bool ok = mount->bindReadOnly(path);
+            m_error = mount->error();
+            m_mounts.push_back(std::move(mount));
+            return ok;
+        }
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &st) != 0 || ::chmod(name.constData(), mode) != 0) {
+            m_error = std::strerror(errno);
+            return false;
+        }
+        m_modes.emplace_back(path, st.st_mode & 07777);
+        return true;
+    }
+
+    std::vector<std::unique_ptr<ScopedMount>> m_mounts;
+    std::vector<std::pair<QString, mode_t>> m_modes;
+    std::string m_error;
+};
+
+const RecordTexts kOld{"12", "Old", "34", "Old"};
+const RecordTexts kNew{"56", "New", "78", "New"};
+
+bool write(const RecordTexts &t)
+{
+    return WriteRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName);
+}
+
+RecordTexts read(bool *ok = nullptr)
+{
+    RecordTexts t;
+    const bool read = ReadRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName);
+    if (ok)
+        *ok = read;
+    return t;
+}
+
+// A program folder and a home of their own for each case.
+class RecordLocation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_program.isValid() && m_home.isValid());
+        SetRecordDirectoryForTesting(m_program.path());
+    }
+    void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+
+    QString programFolder() const { return m_program.path(); }
+    QString home() const { return m_home.path(); }
+    QString besidePath() const { return programFolder() + QStringLiteral("/RANKS.INI"); }
+    QString dataHome() const { return home() + QStringLiteral("/xdg"); }
+    QString xdgPath() const { return dataHome() + QStringLiteral("/tumblo/RANKS.INI"); }
+    QString homePath() const { return home() + QStringLiteral("/.local/share/tumblo/RANKS.INI"); }
+
+private:
+    QTemporaryDir m_program;
+    QTemporaryDir m_home;
+};
+
+TEST_F(RecordLocation, TableOfPlaces)
+{
+    enum class Folder { Writable, ReadOnly };
+    enum class File { None, Writable, ReadOnly };
+    enum class Xdg { Absolute, Unset, Empty, Relative };
+    enum class Place { Beside, Xdg, Home };
+    const struct {
+        const char *name;
+        Folder folder;
+        File file;
+        Xdg xdg;
+        Place place;
+    } cases[] = {
+        {"writable folder, no file", Folder::Writable, File::None, Xdg::Absolute, Place::Beside},
+        {"writable folder and file", Folder::Writable, File::Writable, Xdg::Absolute, Place::Beside},
+        {"read-only file", Folder::Writable, File::ReadOnly, Xdg::Absolute, Place::Xdg},
+        {"read-only folder, no file", Folder::ReadOnly, File::None, Xdg::Absolute, Place::Xdg},
+        // The file could be written in place, but not replaced whole through a temporary file.
+        {"read-only folder, writable file", Folder::ReadOnly, File::Writable, Xdg::Absolute, Place::Xdg},
+        {"read-only folder and file", Folder::ReadOnly, File::ReadOnly, Xdg::Absolute, Place::Xdg},
+        {"XDG_DATA_HOME unset", Folder::ReadOnly, File::None, Xdg::Unset, Place::Home},
+        {"XDG_DATA_HOME empty", Folder::ReadOnly, File::None, Xdg::Empty, Place::Home},
+        {"XDG_DATA_HOME relative", Folder::ReadOnly, File::None, Xdg::Relative, Place::Home},
+        {"writable folder, XDG_DATA_HOME unset", Folder::Writable, File::None, Xdg::Unset, Place::Beside},
+    };
+    const QByteArray oldBytes = FormatRecordBytes(kOld);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir program, homeDir;
+        ASSERT_TRUE(program.isValid() && homeDir.isValid());
+        SetRecordDirectoryForTesting(program.path());
+        const QString beside = program.path() + QStringLiteral("/RANKS.INI");
+        const QString xdg = homeDir.path() + QStringLiteral("/xdg");
+        ScopedEnv homeEnv("HOME", QFile::encodeName(homeDir.path()));
+        std::optional<ScopedEnv> xdgEnv;
+        switch (c.xdg) {
+        case Xdg::Absolute: xdgEnv.emplace("XDG_DATA_HOME", QFile::encodeName(xdg)); break;
+        case Xdg::Unset: xdgEnv.emplace("XDG_DATA_HOME"); break;
+        case Xdg::Empty: xdgEnv.emplace("XDG_DATA_HOME", QByteArray("")); break;
+        case Xdg::Relative: xdgEnv.emplace("XDG_DATA_HOME", QByteArray("xdg")); break;
+        }
+        if (c.file != File::None)
+            test::writeBytes(beside, oldBytes);
+
+        Rights rights;
+        bool made = true;
+        if (c.folder == Folder::ReadOnly && c.file == File::Writable)
+            made = rights.readOnlyFolderWritableFile(program.path(), beside);
+        else if (c.folder == Folder::ReadOnly)
+            made = rights.readOnlyFolder(program.path());
+        else if (c.file == File::ReadOnly)
+            made = rights.readOnlyFile(beside);
+        if (!made)
+            GTEST_SKIP() << "cannot take write access away here: " << rights.error();
+
+        const QString expected = c.place == Place::Beside ? beside
+                                 : c.place == Place::Xdg  ? xdg + QStringLiteral("/tumblo/RANKS.INI")
+                                                          : homeDir.path() + QStringLiteral("/.local/share/tumblo/RANKS.INI");
+        EXPECT_EQ(RecordFileName(), expected);
+
+        // The same bytes and the same atomic write, wherever the file is.
+        ASSERT_TRUE(write(kNew));
+        EXPECT_EQ(test::readBytes(expected), FormatRecordBytes(kNew));
+        EXPECT_EQ(read(), kNew);
+        if (c.place != Place::Beside) {
+            EXPECT_EQ(test::readBytes(beside), c.file == File::None ? QByteArray() : oldBytes);
+            const QFileInfo folder(QFileInfo(expected).path());
+            EXPECT_EQ(int(folder.permissions() & 0x7077), 0x7000)
+                << "the player's record folder is private";
+        }
+        rights.restore();
+        SetRecordDirectoryForTesting(QString());
+    }
+}
+
+TEST_F(RecordLocation, FollowsTheFolderAsItsRightsChange)
+{
+    ScopedEnv xdgEnv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    ASSERT_TRUE(write(kOld));
+    ASSERT_EQ(RecordFileName(), besidePath());
+
+    Rights rights;
+    if (!rights.readOnlyFolder(programFolder()))
+        GTEST_SKIP() << "cannot take write access away here: " << rights.error();
+    EXPECT_EQ(RecordFileName(), xdgPath());
+    ASSERT_TRUE(write(kNew));
+    EXPECT_EQ(test::readBytes(xdgPath()), FormatRecordBytes(kNew));
+
+    rights.restore(); // writable again: back beside the program
+    EXPECT_EQ(RecordFileName(), besidePath());
+    EXPECT_EQ(read(), kOld);
+    ASSERT_TRUE(ResetRecordFile());
+    EXPECT_EQ(test::readBytes(besidePath()), FormatRecordBytes(ResetRecordTexts()));
+    EXPECT_EQ(test::readBytes(xdgPath()), FormatRecordBytes(kNew)) << "the other place is left alone";
+
+    ASSERT_TRUE(rights.readOnlyFolder(programFolder()));
+    EXPECT_EQ(read(), kNew) << "the player's own file, once it exists";
+}
+
+TEST_F(RecordLocation, PlayerStartsFromTheRecordsBesideTheProgram)
+{
+    ScopedEnv xdgEnv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    ASSERT_TRUE(write(kOld));
+    const QByteArray besideBytes = test::readBytes(besidePath());
+    Rights rights;
+    if (!rights.readOnlyFolder(programFolder()))
+        GTEST_SKIP() << "cannot take write access away here: " << rights.error();
+
+    // No file of the player's yet: the records beside the program are read, nothing is created.
+    bool ok = false;
+    EXPECT_EQ(read(&ok), kOld);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFileInfo::exists(dataHome()));
+
+    // The first write lands in the player's file; from then on that file is read.
+    ASSERT_TRUE(WriteRecordFile("99", "Me", kOld.BestScore, kOld.BestScoreName));
+    EXPECT_EQ(read(), (RecordTexts{"99", "Me", "34", "Old"}));
+    ASSERT_TRUE(ResetRecordFile());
+    EXPECT_EQ(read(), ResetRecordTexts());
+    EXPECT_EQ(test::readBytes(besidePath()), besideBytes);
+}
+
+TEST_F(RecordLocation, NeitherPlaceUsable)
+{
+    // The data folder's place is taken by a file: it cannot be made.
+    test::writeBytes(home() + QStringLiteral("/xdg"), "not a folder");
+    ScopedEnv xdgEnv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    Rights rights;
+    if (!rights.readOnlyFolder(programFolder()))
+        GTEST_SKIP() << "cannot take write access away here: " << rights.error();
+    bool ok = true;
+    read(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(ResetRecordFile());
+    EXPECT_FALSE(write(kNew));
+}
+
+} // namespace
+} // namespace tumblo
