@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Checks the Debian package made from a build folder where the game is built: its fields, its file
+# list, the stripped binary, the desktop entry and the metainfo. Then installs the game from the
+# same folder into a scratch prefix, as a player would into ~/.local, and checks that the install
+# manifest lists every file and that the uninstall target leaves nothing of the game behind.
+# Usage: scripts/check-package.sh <build folder>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: scripts/check-package.sh <build folder>}
+[ -f "$build/CPackConfig.cmake" ] || { echo "check-package: $build has no CPackConfig.cmake" >&2; exit 1; }
+work=$(mktemp -d)
+manifest=$build/install_manifest.txt
+# cpack and the scratch install both rewrite the folder's install manifest; a player's own install
+# from this folder must still be removable afterwards, so its manifest is put back.
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest.kept"
+restore() {
+  if [ -f "$work/manifest.kept" ]; then cp "$work/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+
+errors=0
+problem() { echo "check-package: $*" >&2; errors=$((errors + 1)); }
+same_lists() { # <what> <expected file> <found file> [<name of expected> <name of found>]
+  if ! diff -u --label "${4:-expected}" --label "${5:-found}" "$2" "$3" >"$work/diff"; then
+    problem "$1 differs:"
+    cat "$work/diff" >&2
+  fi
+}
+
+# --- The package ---
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "check-package: cpack failed" >&2
+  exit 1
+fi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+deb=$work/cpack/tumblo_${version}_${arch}.deb
+if [ ! -f "$deb" ]; then
+  echo "check-package: no tumblo_${version}_${arch}.deb; cpack made: $(ls "$work/cpack")" >&2
+  exit 1
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tumblo ] || problem "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || problem "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || problem "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = games ] || problem "Section is '$(field Section)'"
+[[ "$(field Maintainer)" == "Tumblo developers <"*">" ]] || problem "Maintainer is '$(field Maintainer)'"
+depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland libqt6widgets6 libqt6gui6 libqt6core6; do
+  grep -qx "$p" <<<"$depends" || problem "Depends lacks $p: $(field Depends)"
+done
+description=$(field Description)
+[ -n "$(head -1 <<<"$description")" ] || problem "Description has no summary"
+[ "$(wc -l <<<"$description")" -ge 2 ] || problem "Description has no long description"
+# Nothing runs at install or removal, so nothing is made that apt-get remove would leave behind.
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/control.found"
+printf '%s\n' control md5sums >"$work/control.expected"
+same_lists "control archive" "$work/control.expected" "$work/control.found"
+
+# Every entry with its mode, owner and link target; directories only where the files need them.
+{
+  echo "lrwxrwxrwx root/root ./usr/games/tumblo -> ../lib/tumblo/tumblo"
+  echo "-rwxr-xr-x root/root ./usr/lib/tumblo/tumblo"
+  echo "-rw-r--r-- root/root ./usr/share/applications/tumblo.desktop"
+  echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/copyright"
+  for size in 16 32 48 64 128 256; do
+    echo "-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/tumblo.png"
+  done
+  echo "-rw-r--r-- root/root ./usr/share/metainfo/io.github.tumblo.tumblo.metainfo.xml"
+} >"$work/files"
+awk '{ print $3 }' "$work/files" | while read -r path; do
+  while path=$(dirname "$path"); [ "$path" != . ]; do echo "drwxr-xr-x root/root $path/"; done
+done >"$work/dirs"
+sort -u -k3 "$work/files" "$work/dirs" >"$work/entries.expected"
+dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k3 >"$work/entries.found"
+same_lists "package contents" "$work/entries.expected" "$work/entries.found"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+file "$root/usr/lib/tumblo/tumblo" | grep -q ', stripped' || problem "the game is not stripped: $(file -b "$root/usr/lib/tumblo/tumblo")"
+desktop=$root/usr/share/applications/tumblo.desktop
+validate_desktop() { # desktop-file-validate passes warnings with status 0
+  if ! desktop-file-validate "$1" >"$work/validate" 2>&1 || grep -Eq 'error:|warning:' "$work/validate"; then
+    problem "desktop-file-validate $1:"
+    cat "$work/validate" >&2
+  fi
+}
+validate_desktop "$desktop"
+grep -qx 'Exec=/usr/games/tumblo' "$desktop" || problem "desktop entry: $(grep ^Exec= "$desktop")"
+if ! appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/validate" 2>&1; then
+  problem "appstreamcli validate:"
+  cat "$work/validate" >&2
+fi
+grep -q '<launchable type="desktop-id">tumblo.desktop</launchable>' "$root"/usr/share/metainfo/*.xml \
+  || problem "the metainfo does not launch tumblo.desktop"
+
+# --- Per-user install and uninstall, into a prefix with a space as a home folder may have ---
+prefix="$work/home of player/.local"
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 \
+  || { cat "$work/install.log" >&2; problem "cmake --install failed"; }
+sort "$manifest" >"$work/manifest"
+find "$prefix" ! -type d | sort >"$work/installed"
+same_lists "install_manifest.txt" "$work/installed" "$work/manifest" "installed files" install_manifest.txt
+[ -x "$prefix/bin/tumblo" ] && [ "$(readlink "$prefix/bin/tumblo")" = ../lib/tumblo/tumblo ] \
+  || problem "the launcher $prefix/bin/tumblo does not lead to the game"
+validate_desktop "$prefix/share/applications/tumblo.desktop"
+grep -qxF "Exec=\"$prefix/bin/tumblo\"" "$prefix/share/applications/tumblo.desktop" \
+  || problem "per-user desktop entry: $(grep ^Exec= "$prefix/share/applications/tumblo.desktop")"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 \
+  || { cat "$work/uninstall.log" >&2; problem "the uninstall target failed"; }
+left=$(find "$prefix" ! -type d -o -name tumblo)
+[ -z "$left" ] || problem "left after uninstall: $left"
+
+if ((errors)); then
+  echo "check-package: $errors problem(s)" >&2
+  exit 1
+fi
+echo "check-package: $(basename "$deb") and the per-user install are as expected"
