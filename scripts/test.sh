@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a plain build, then the same suite under ASan and UBSan,
-# then a short run of the record file fuzzer.
+# Sets up, builds and runs every test: a plain build with a check of the package made from it, then
+# the same suite under ASan and UBSan, then a short run of the record file fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +12,8 @@ fast=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S . -B build "${fast[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian package made from that build, and a per-user install and uninstall.
+scripts/check-package.sh build
 
 cmake -S . -B build-asan "${fast[@]}" -DTUMBLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
