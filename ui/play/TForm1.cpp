@@ -54,6 +54,7 @@ TForm1::TForm1(RandomSource *random)
     m_releaseGrace.setSingleShot(true);
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
+    SetUpKeyWatch();
     BuildControls();
     BuildMenu();
     FormCreate();

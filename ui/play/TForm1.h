@@ -29,6 +29,7 @@ class BevelFrame;
 class CellBoard;
 class RandomSource;
 class ShapeRect;
+class KeyCarryGuard;
 class TAboutBox;
 class TForm3;
 
@@ -190,6 +191,18 @@ private:
     int m_inputHolds = 0;
     KeyRepeatFilter m_keys;
     QTimer m_releaseGrace;
+
+    // Keys carried into the other windows, and the player leaving (TForm1Focus.cpp).
+public:
+    // Every held key is let go of through FormOnKeyUp, then a running game pauses. Does nothing
+    // while one of the program's own windows is open.
+    void FormLeave();
+    KeyCarryGuard *keyGuard() const { return m_keyGuard; }
+
+private:
+    void SetUpKeyWatch();
+    void ReleaseHeldKeys();
+    KeyCarryGuard *m_keyGuard = nullptr;
 };
 
 } // namespace tumblo

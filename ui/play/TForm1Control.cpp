@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "KeyCodes.h"
+#include "PhysicalKeys.h"
 #include "PlayColours.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     // The play window takes no input while one of its modal windows is still winding up.
     if (m_inputHolds > 0)
         return;
-    m_keys.press(event->key(), event->timestamp(), event->isAutoRepeat());
+    m_keys.press(PlayKeyOf(*event), event->timestamp(), event->isAutoRepeat());
     // The character comes after the key, for every press, the keyboard's repeats included.
     for (const QChar ch : event->text())
         FormKeyPress(ch);
@@ -177,7 +178,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 void TForm1::keyReleaseEvent(QKeyEvent *event)
 {
-    m_keys.release(event->key(), event->timestamp());
+    m_keys.release(PlayKeyOf(*event), event->timestamp());
     m_releaseGrace.start();
 }
 

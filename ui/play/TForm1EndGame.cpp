@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "CheckRecord.h"
+#include "KeyCarryGuard.h"
 #include "TForm3.h"
 
 #include <QLabel>
@@ -27,6 +28,9 @@ void TForm1::EndGame()
     if (game.GameOver == 0 && m_windows.Form3) {
         {
             const InputHold hold(m_inputHolds);
+            // The windows come up under the player's hands: a key held or pressed as the game
+            // ends must not answer them.
+            const KeyCarryGuard::QuietOpening quiet(*m_keyGuard);
             CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
         }
         TakeKeyboardBack();

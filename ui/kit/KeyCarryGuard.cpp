@@ -1,0 +1,197 @@
+// Which keys are down, which windows they were carried into, and which key events those swallow.
+#include "KeyCarryGuard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace tumblo {
+namespace {
+
+// Windows the player answers; menus and tooltips come and go under the keys on purpose.
+bool isAnsweredWindow(const QWidget *widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
+
+} // namespace
+
+KeyCarryGuard::KeyCarryGuard(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyCarryGuard::~KeyCarryGuard() { qApp->removeEventFilter(this); }
+
+KeyCarryGuard::KeyId KeyCarryGuard::keyId(const QKeyEvent &event)
+{
+    // The physical key where the platform gives one: the symbol can change while it is held
+    // (a modifier, a layout switch), the key cannot.
+    if (event.nativeScanCode() != 0)
+        return 0x80000000u | event.nativeScanCode();
+    return KeyId(event.key()) & 0x7fffffffu;
+}
+
+bool KeyCarryGuard::isDown(const QKeyEvent &event) const { return m_down.count(keyId(event)) != 0; }
+
+void KeyCarryGuard::windowOpened(QWidget *window)
+{
+    windowClosed(window);
+    Window entry;
+    entry.widget = window;
+    for (const KeyId key : m_down)
+        entry.carried.push_back({key, std::nullopt});
+    // Let go of just now, perhaps only as the first half of a repeat whose press is still to come.
+    if (m_lastRelease && m_down.count(m_lastRelease->key) == 0)
+        entry.carried.push_back(*m_lastRelease);
+    // Only a window that opens by itself: one that the player opens from another (the delete
+    // question over the records) is answered at once. The new window is not modal yet.
+    entry.quiet = m_quietDepth > 0 && !QApplication::activeModalWidget();
+    entry.shown.start();
+    m_windows.push_back(std::move(entry));
+}
+
+void KeyCarryGuard::windowClosed(QWidget *window)
+{
+    std::erase_if(m_windows, [window](const Window &w) { return !w.widget || w.widget == window; });
+}
+
+KeyCarryGuard::Window *KeyCarryGuard::windowFor(QObject *receiver)
+{
+    const QWidget *window = nullptr;
+    if (receiver->isWidgetType()) {
+        window = static_cast<QWidget *>(receiver)->window();
+    } else if (receiver->isWindowType()) {
+        for (const Window &w : m_windows)
+            if (w.widget && w.widget->windowHandle() == receiver)
+                window = w.widget;
+    }
+    if (!window || window == m_main)
+        return nullptr;
+    const auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                                 [window](const Window &w) { return w.widget == window; });
+    return it == m_windows.end() ? nullptr : &*it;
+}
+
+bool KeyCarryGuard::seenBefore(const QEvent *event, QObject *receiver) const
+{
+    // A key event goes to the window, then its focus widget, then up the parents until taken.
+    if (event != m_lastEvent || !m_lastReceiver || !receiver->isWidgetType())
+        return false;
+    const auto *widget = static_cast<QWidget *>(receiver);
+    if (m_lastReceiver->isWindowType())
+        return widget->window()->windowHandle() == m_lastReceiver;
+    return m_lastReceiver->isWidgetType()
+           && widget->isAncestorOf(static_cast<QWidget *>(m_lastReceiver.data()));
+}
+
+bool KeyCarryGuard::swallowsPress(Window &window, const QKeyEvent &event, bool update)
+{
+    const KeyId key = keyId(event);
+    const auto it = std::find_if(window.carried.begin(), window.carried.end(),
+                                 [key](const Carried &c) { return c.key == key; });
+    if (it != window.carried.end()) {
+        // Timestamp 0 is an event made by the program, which pairs with nothing.
+        const bool repeat = !it->releasedAt || event.isAutoRepeat()
+                            || (event.timestamp() != 0 && *it->releasedAt == event.timestamp());
+        if (repeat) {
+            if (update)
+                it->releasedAt.reset();
+            return true;
+        }
+        if (update)
+            window.carried.erase(it);
+    }
+    if (window.quiet && window.shown.elapsed() < kQuietMs) {
+        // Pressed during the quiet start: its repeats and release stay out of the window too.
+        if (update)
+            window.carried.push_back({key, std::nullopt});
+        return true;
+    }
+    return false;
+}
+
+bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
+{
+    // Let through the first time it was seen, or it would not be going up the parents now.
+    if (seenBefore(&event, receiver))
+        return false;
+    m_lastEvent = &event;
+    m_lastReceiver = receiver;
+    const KeyId key = keyId(event);
+    if (key == 0)
+        return false;
+    Window *window = windowFor(receiver);
+    if (window) {
+        // Another key came between: a release kept as a possible repeat's first half was real.
+        std::erase_if(window->carried,
+                      [key](const Carried &c) { return c.releasedAt && c.key != key; });
+    }
+    bool swallow = false;
+    if (event.type() == QEvent::KeyPress) {
+        if (window)
+            swallow = swallowsPress(*window, event, true);
+        if (!event.isAutoRepeat())
+            m_down.insert(key);
+        m_lastRelease.reset();
+    } else {
+        if (window) {
+            const auto it = std::find_if(window->carried.begin(), window->carried.end(),
+                                         [key](const Carried &c) { return c.key == key; });
+            if (it != window->carried.end()) {
+                it->releasedAt = event.timestamp();
+                swallow = true;
+            }
+        }
+        if (!event.isAutoRepeat())
+            m_down.erase(key);
+        m_lastRelease = Carried{key, event.timestamp()};
+    }
+    return swallow;
+}
+
+bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (!event->spontaneous() && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget != m_main && isAnsweredWindow(widget)) {
+                if (event->type() == QEvent::Show)
+                    windowOpened(widget);
+                else
+                    windowClosed(widget);
+            }
+        }
+        return false;
+    case QEvent::ApplicationStateChange:
+        // Keys let go of in another application send no release here.
+        if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
+            != Qt::ApplicationActive) {
+            m_down.clear();
+            m_lastRelease.reset();
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+        // A swallowed press must not reach a shortcut either.
+        if (Window *window = windowFor(watched)) {
+            if (swallowsPress(*window, *static_cast<QKeyEvent *>(event), false)) {
+                event->accept();
+                return true;
+            }
+        }
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return handleKey(watched, *static_cast<QKeyEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+} // namespace tumblo

@@ -1,0 +1,83 @@
+// Keeps a key that is down when one of the program's windows opens from acting on that window.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tumblo {
+
+// An application-wide event filter. When a window other than the main one opens, the keys then
+// down are remembered for it: their repeats (flagged, or X's release+press pairs with one
+// timestamp) and their release are swallowed there, and only a new press acts. While a
+// QuietOpening lives, a window that opens by itself also swallows every key press during its
+// first kQuietMs on screen. Mouse input is never touched, nor are the main window's keys.
+class KeyCarryGuard : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kQuietMs = 300;
+
+    // Installs itself on the application until destroyed.
+    explicit KeyCarryGuard(QWidget *mainWindow);
+    ~KeyCarryGuard() override;
+
+    // Marks the windows that open while it lives, unless one of them opens over another.
+    class QuietOpening {
+    public:
+        explicit QuietOpening(KeyCarryGuard &guard) : m_guard(guard) { ++m_guard.m_quietDepth; }
+        ~QuietOpening() { --m_guard.m_quietDepth; }
+        QuietOpening(const QuietOpening &) = delete;
+        QuietOpening &operator=(const QuietOpening &) = delete;
+
+    private:
+        KeyCarryGuard &m_guard;
+    };
+
+    // Whether the key of this event is down as far as the guard has seen.
+    bool isDown(const QKeyEvent &event) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using KeyId = std::uint32_t;
+    struct Carried {
+        KeyId key;
+        // Its release has come; a press with this timestamp is still the keyboard's repeat.
+        std::optional<std::uint64_t> releasedAt;
+    };
+    struct Window {
+        QPointer<QWidget> widget;
+        std::vector<Carried> carried;
+        QElapsedTimer shown;
+        bool quiet = false;
+    };
+
+    static KeyId keyId(const QKeyEvent &event);
+    void windowOpened(QWidget *window);
+    void windowClosed(QWidget *window);
+    Window *windowFor(QObject *receiver);
+    bool seenBefore(const QEvent *event, QObject *receiver) const;
+    bool swallowsPress(Window &window, const QKeyEvent &event, bool update);
+    bool handleKey(QObject *receiver, QKeyEvent &event);
+
+    QPointer<QWidget> m_main;
+    std::vector<Window> m_windows;
+    std::set<KeyId> m_down;
+    // The last key event was this key's release: a window opening now may be inside X's pair.
+    std::optional<Carried> m_lastRelease;
+    // The event last handled and where, so that its way up the parents is not counted again.
+    const QEvent *m_lastEvent = nullptr;
+    QPointer<QObject> m_lastReceiver;
+    int m_quietDepth = 0;
+};
+
+} // namespace tumblo

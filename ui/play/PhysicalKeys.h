@@ -1,0 +1,31 @@
+// The P key found by its place on the keyboard when the layout in use gives it no Latin letter.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class QKeyEvent;
+
+namespace tumblo {
+
+// The X keycode of the P place where the keyboard mapping has no "p" in its first group at all.
+inline constexpr std::uint32_t kStandardPKeycode = 33;
+
+// X's core keyboard mapping: perKeycode keysyms for each keycode from minKeycode on; the first
+// of each is the first group's unshifted symbol.
+struct KeyboardMapping {
+    int minKeycode = 8;
+    int perKeycode = 0;
+    std::vector<std::uint32_t> keysyms;
+};
+
+// Whether keycode is the key that types "p" in the first group. A mapping whose first group has
+// no "p" anywhere (a layout of its own, such as Russian alone) takes the standard P place.
+bool KeycodeIsP(const KeyboardMapping &mapping, std::uint32_t keycode);
+
+// The Qt key the play window acts on: the event's own, or P when it gave no Latin letter and
+// comes from the P key of the first layout group. Only X tells the place of a key; elsewhere the
+// event's own key is kept.
+int PlayKeyOf(const QKeyEvent &event);
+
+} // namespace tumblo
