@@ -1,6 +1,7 @@
 // Font mapping onto the Noto CJK families that the setup installs.
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace tumblo {
@@ -22,6 +23,15 @@ QFont uiFont(Face face, int pixelHeight, Weight weight)
     font.setPixelSize(pixelHeight);
     font.setBold(weight == Weight::Bold);
     return font;
+}
+
+void InstallProgramFonts()
+{
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{QStringLiteral("Noto Sans CJK SC")});
+    font.setStyleHint(QFont::SansSerif);
+    // Without a class name this also drops the platform's per-class fonts (menus, message boxes).
+    QApplication::setFont(font);
 }
 
 } // namespace tumblo

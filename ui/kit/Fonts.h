@@ -16,6 +16,13 @@ enum class Weight { Regular, Bold };
 // A face at a character height in pixels.
 QFont uiFont(Face face, int pixelHeight, Weight weight = Weight::Regular);
 
+// Makes the Simplified Chinese sans the application's font, at the platform's size, so that the
+// texts the game sets no font on (menus, message boxes, the input box, the colour chooser) keep
+// their Chinese glyph forms whatever the locale: outside zh_CN, fontconfig's fallback for Han is
+// the Japanese face. Fonts the game sets explicitly are not affected. Call once, after the
+// application object exists.
+void InstallProgramFonts();
+
 // Pixels of a point size on the 96-dpi screen the layout was drawn for.
 constexpr int pointsToPixels(int points) { return points * 96 / 72; }
 

@@ -1,5 +1,6 @@
 // Program entry: the application, its title and translations, the six windows, the event loop.
 #include "AppWindows.h"
+#include "Fonts.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
+    tumblo::InstallProgramFonts();
     // The title the game goes by. Not the display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("TumbloOrvik版"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tumblo"));

@@ -1,0 +1,130 @@
+// The game's texts keep their Simplified Chinese glyph forms, and the same pixels, under any locale.
+#include "AppWindows.h"
+#include "Fonts.h"
+#include "Gbk.h"
+#include "RecordName.h"
+#include "RecordMessages.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace tumblo::test {
+namespace {
+
+const char *const kOutDirVariable = "TUMBLO_LOOK_OUT";
+
+// The character whose Japanese form differs visibly from the Chinese one.
+QImage glyph(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(48);
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("真"));
+    return image;
+}
+
+QFont face(const char *family)
+{
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family)});
+    return font;
+}
+
+// Grabs the modal window that code opens, then closes it.
+void grabModal(const QString &path, const std::function<void()> &code)
+{
+    QTimer::singleShot(0, [path] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        box->grab().save(path);
+        box->close();
+    });
+    code();
+}
+
+// What one locale draws, saved as pictures; run in a child process started under that locale.
+TEST(GlyphForms, DISABLED_RenderTexts)
+{
+    const QDir out(qEnvironmentVariable(kOutDirVariable));
+    ASSERT_TRUE(out.exists());
+    // The game's own Chinese for Qt's buttons and labels.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+
+    InitPlayResources();
+    TForm1 form;
+    for (QMenu *menu : {form.G1, form.H1}) {
+        menu->adjustSize();
+        menu->grab().save(out.filePath(menu == form.G1 ? "game-menu.png" : "help-menu.png"));
+    }
+    grabModal(out.filePath("question.png"),
+              [] { AskYesNo(nullptr, QStringLiteral("请问"), QStringLiteral("真的想要删除最高纪录?")); });
+    grabModal(out.filePath("name-box.png"), [] { AskRecordName(ToGbk(QStringLiteral("佚名")), nullptr); });
+    QColorDialog chooser;
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    grabModal(out.filePath("colour-chooser.png"), [&] { chooser.exec(); });
+
+    glyph(QApplication::font()).save(out.filePath("zhen-app.png"));
+    glyph(face("Noto Sans CJK SC")).save(out.filePath("zhen-sc.png"));
+    glyph(face("Noto Sans CJK JP")).save(out.filePath("zhen-jp.png"));
+}
+
+TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
+{
+    const QStringList pictures{"game-menu.png", "help-menu.png", "question.png", "name-box.png",
+                               "colour-chooser.png", "zhen-app.png"};
+    QTemporaryDir dirs;
+    ASSERT_TRUE(dirs.isValid());
+    QMap<QString, QImage> first;
+    for (const char *locale : {"C", "en_US.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const QString out = dirs.filePath(QString::fromLatin1(locale));
+        ASSERT_TRUE(QDir().mkpath(out));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", locale);
+        env.insert("LC_ALL", locale);
+        env.remove("LANGUAGE");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(kOutDirVariable, out);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=GlyphForms.DISABLED_RenderTexts"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+
+        const QImage sc(QDir(out).filePath("zhen-sc.png"));
+        ASSERT_FALSE(sc.isNull());
+        EXPECT_NE(sc, QImage(QDir(out).filePath("zhen-jp.png"))) << "the two forms of 真 should differ";
+        EXPECT_EQ(QImage(QDir(out).filePath("zhen-app.png")), sc) << "真 is not in its Chinese form";
+        for (const QString &name : pictures) {
+            const QImage image(QDir(out).filePath(name));
+            ASSERT_FALSE(image.isNull()) << name.toStdString();
+            if (first.contains(name))
+                EXPECT_EQ(image, first[name]) << name.toStdString() << " differs from the C locale";
+            else
+                first[name] = image;
+        }
+    }
+}
+
+} // namespace
+} // namespace tumblo::test
