@@ -1,5 +1,6 @@
 // Program entry: the application, its title and translations, the six windows, the event loop.
 #include "AppWindows.h"
+#include "DisplayChoice.h"
 #include "Fonts.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
@@ -10,24 +11,13 @@
 
 #include <cstdio>
 
-namespace {
-
-// Without a display and with no platform asked for, Qt would abort with a less helpful message.
-bool displayAvailable()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    if (!displayAvailable()) {
-        std::fputs("tumblo: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "To run it without a screen, use: xvfb-run -a build/ui/play/tumblo\n",
-                   stderr);
-        return 2;
+    // Qt would abort without a display it can open; one plain line serves the player better.
+    const tumblo::DisplayChoice display = tumblo::ChooseDisplay();
+    if (!tumblo::ApplyDisplayChoice(display)) {
+        std::fputs(display.error.constData(), stderr);
+        return 1;
     }
     QApplication app(argc, argv);
     tumblo::InstallProgramFonts();

@@ -1,0 +1,102 @@
+// Starting and stopping the test display servers.
+#include "DisplayServer.h"
+
+#include "DisplayChoice.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+namespace tumblo::test {
+
+namespace {
+
+constexpr int kStartMs = 10000;
+
+} // namespace
+
+bool DisplayServer::fail(const QString &why)
+{
+    m_error = why;
+    const QByteArray output = m_process.readAllStandardError().right(400);
+    if (!output.isEmpty())
+        m_error += QStringLiteral(": ") + QString::fromLocal8Bit(output).trimmed();
+    stop();
+    return false;
+}
+
+bool DisplayServer::startXvfb()
+{
+    // -displayfd picks a free number and writes it to our pipe once the server listens.
+    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1024x768x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_process.waitForStarted(kStartMs))
+        return fail(QStringLiteral("Xvfb does not start"));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (!number.endsWith('\n')) {
+        if (clock.elapsed() > kStartMs || m_process.state() != QProcess::Running)
+            return fail(QStringLiteral("Xvfb gave no display number"));
+        m_process.waitForReadyRead(100);
+        number += m_process.readAllStandardOutput();
+    }
+    m_display = ':' + number.trimmed();
+    if (!CanOpenXDisplay(m_display))
+        return fail(QStringLiteral("Xvfb's display cannot be opened"));
+    return true;
+}
+
+bool DisplayServer::startWeston()
+{
+    if (!m_runtime.isValid()) // QTemporaryDir makes it 0700, as a runtime folder must be
+        return fail(QStringLiteral("no runtime folder"));
+    m_display = QByteArrayLiteral("tumblo-test-wayland");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("weston"),
+                    {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                     QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
+                     QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                     QStringLiteral("--socket=") + QString::fromLatin1(m_display)});
+    if (!m_process.waitForStarted(kStartMs))
+        return fail(QStringLiteral("weston does not start"));
+    const QByteArray socket = WaylandSocketPath(m_display, runtimeDir());
+    QElapsedTimer clock;
+    clock.start();
+    while (!CanConnectWayland(socket)) {
+        if (clock.elapsed() > kStartMs || m_process.state() != QProcess::Running)
+            return fail(QStringLiteral("weston does not take connections"));
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void DisplayServer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QByteArray UnusedXDisplay()
+{
+    for (int n = 173; n < 400; ++n) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return ':' + QByteArray::number(n);
+    }
+    return QByteArrayLiteral(":399");
+}
+
+} // namespace tumblo::test

@@ -1,0 +1,115 @@
+// The game on a Wayland desktop with no X server: a headless Weston, the platform chosen as the
+// game chooses it, the windows shown, and P starting a game; and the real program run there.
+#include "AppWindows.h"
+#include "DisplayChoice.h"
+#include "DisplayServer.h"
+#include "RecordFileTesting.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace tumblo {
+namespace {
+
+// Set up by main before the application exists; null when Weston could not start.
+test::DisplayServer *gWeston = nullptr;
+QString gWestonError;
+DisplayChoice gChoice;
+
+class Wayland : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!gWeston)
+            GTEST_SKIP() << "no headless Weston here: " << gWestonError.toStdString();
+    }
+};
+
+TEST_F(Wayland, OnlyAWaylandDisplayMeansWayland)
+{
+    EXPECT_EQ(gChoice.platform.toStdString(), "wayland");
+    EXPECT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
+}
+
+TEST_F(Wayland, WindowIsShownAndPStartsAGame)
+{
+    QTemporaryDir recordDir;
+    ASSERT_TRUE(recordDir.isValid());
+    SetRecordDirectoryForTesting(recordDir.path());
+    {
+        AppWindows windows;
+        TForm1 &form = *windows.Form1;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, 10000)) << "the compositor shows the play window";
+        ASSERT_NE(form.windowHandle(), nullptr);
+        // The start-up tick prepares the first game and leaves none running.
+        QTest::qWait(100);
+        EXPECT_EQ(int(form.game.GameOver), 1);
+
+        QTest::keyPress(form.windowHandle(), Qt::Key_P);
+        QTest::keyRelease(form.windowHandle(), Qt::Key_P);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.game.GameOver == 0; }, 5000)) << "P starts a game";
+        EXPECT_EQ(int(form.game.Paused), 0);
+        EXPECT_EQ(form.SpeedButton1->text(), QStringLiteral("暂停"));
+    }
+    SetRecordDirectoryForTesting(QString());
+}
+
+TEST_F(Wayland, ProgramRunsUntilStopped)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(gWeston->display()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(gWeston->runtimeDir()));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TUMBLO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_FALSE(program.waitForFinished(1000))
+        << "exited with " << program.exitCode() << ": " << program.readAllStandardError().constData();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(program.exitCode(), SIGTERM) << "ended by our SIGTERM, not by an abort";
+}
+
+} // namespace
+} // namespace tumblo
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // The platform must be settled before the application exists, so Weston starts first.
+    auto weston = std::make_unique<tumblo::test::DisplayServer>();
+    if (weston->startWeston()) {
+        qunsetenv("DISPLAY");
+        qunsetenv("QT_QPA_PLATFORM");
+        qputenv("WAYLAND_DISPLAY", weston->display());
+        qputenv("XDG_RUNTIME_DIR", weston->runtimeDir());
+        tumblo::gChoice = tumblo::ChooseDisplay();
+        tumblo::ApplyDisplayChoice(tumblo::gChoice);
+        tumblo::gWeston = weston.get();
+    } else {
+        tumblo::gWestonError = weston->error();
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the tests skip
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        tumblo::InitPlayResources();
+        result = RUN_ALL_TESTS();
+    }
+    // The application lets go of its connection before the compositor stops.
+    weston.reset();
+    return result;
+}
