@@ -2,14 +2,22 @@
 #include "PlayFixture.h"
 
 #include "CellBoard.h"
+#include "GlyphButton.h"
 #include "KeyCodes.h"
+#include "PieceSetDialog.h"
 #include "PlayColours.h"
 #include "Shapes.h"
+#include "StartSettingsDialog.h"
 
 #include <QTest>
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -110,6 +118,135 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
+
+struct OpenedWindow {
+    const char *name;
+    void (TForm1::*handler)();
+    QWidget *(*built)(AppWindows &);
+};
+
+class FirstOpeningTest : public PlayTest, public ::testing::WithParamInterface<OpenedWindow> {};
+
+// Each window is built by its first opening, in the play state of that moment, and the same
+// window comes back at every later opening.
+TEST_P(FirstOpeningTest, TheFirstOpeningBuildsTheWindowAndLaterOnesReuseIt)
+{
+    startUp();
+    const OpenedWindow &command = GetParam();
+    EXPECT_EQ(command.built(windows()), nullptr);
+    QWidget *first = nullptr;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        QWidget *seen = nullptr;
+        bool centred = false;
+        AnswerModals(&form(), 1, [&](QWidget *modal) {
+            seen = modal;
+            const QPoint middle = modal->frameGeometry().center();
+            centred = (modal->screen()->geometry().center() - middle).manhattanLength() <= 2;
+            modal->close();
+        });
+        (form().*command.handler)();
+        ASSERT_NE(seen, nullptr) << "the window opened";
+        EXPECT_EQ(seen, command.built(windows()));
+        EXPECT_TRUE(centred);
+        EXPECT_FALSE(seen->isVisible());
+        if (opening == 1)
+            first = seen;
+        EXPECT_EQ(seen, first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWindowOfTheMenu, FirstOpeningTest,
+    ::testing::Values(
+        OpenedWindow{"Records", &TForm1::S1Click,
+                     [](AppWindows &w) -> QWidget * { return w.Form3.built(); }},
+        OpenedWindow{"StartSettings", &TForm1::T1Click,
+                     [](AppWindows &w) -> QWidget * { return w.BtnBottomDlg.built(); }},
+        OpenedWindow{"PieceSet", &TForm1::B1Click,
+                     [](AppWindows &w) -> QWidget * { return w.Form2.built(); }},
+        OpenedWindow{"Help", &TForm1::C1Click,
+                     [](AppWindows &w) -> QWidget * { return w.Form4.built(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The exchanges load a window built on first use from the play state, whatever it holds, and
+// every way of closing but OK gives that state back, at the first opening as at later ones.
+TEST_F(MenuTest, StartSettingsExchangeWithAWindowBuiltOnFirstUse)
+{
+    startUp();
+    game().StartRows = 5;
+    game().StartLevel = 4;
+    QString shown;
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<TBtnBottomDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = QStringLiteral("%1 %2 %3 %4").arg(dialog->ScrollBar1->value()).arg(dialog->Label3->text())
+                    .arg(dialog->ScrollBar2->value()).arg(dialog->Label4->text());
+        dialog->ScrollBar1->setValue(12);
+        dialog->ScrollBar2->setValue(9);
+        dialog->CancelBtn->click();
+    });
+    form().T1Click();
+    EXPECT_EQ(shown, QStringLiteral("5 5 4 4"));
+    EXPECT_EQ(game().StartRows, 5);
+    EXPECT_EQ(game().StartLevel, 4);
+
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        auto *dialog = static_cast<TBtnBottomDlg *>(modal);
+        dialog->ScrollBar1->setValue(12);
+        dialog->OKBtn->click();
+    });
+    form().T1Click();
+    EXPECT_EQ(game().StartRows, 12);
+    EXPECT_EQ(game().StartLevel, 4);
+}
+
+TEST_F(MenuTest, PieceSetExchangeWithAWindowBuiltOnFirstUse)
+{
+    startUp();
+    // The fourteen-shape set, chosen as an earlier program run could not have left it: the
+    // dialog is built showing the seven and must be loaded from the play state.
+    const std::string fourteen = "########.######..........";
+    game().ChosenSet = {};
+    game().ChosenSet[2] = 1;
+    for (int n = 1; n <= kTypeCount; ++n)
+        game().ChosenTypes[n] = fourteen[n - 1] == '#' ? 1 : 0;
+    const auto ticks = [](const TForm2 &dialog) {
+        std::string text;
+        for (int n = 1; n <= kTypeCount; ++n)
+            text += dialog.CheckBoxes[n]->isChecked() ? '#' : '.';
+        return text;
+    };
+    std::string shown;
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<TForm2 *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = ticks(*dialog) + (dialog->RadioButton2->isChecked() ? " fourteen" : " other");
+        dialog->CheckBoxes[20]->click();
+        dialog->BitBtn2->click();
+    });
+    form().B1Click();
+    EXPECT_EQ(shown, fourteen + " fourteen");
+    TForm2 *dialog = windows().Form2.built();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(game().CheckBoxListPending, 0);
+    for (int n = 1; n <= kTypeCount; ++n)
+        EXPECT_EQ(form().PieceSetBoxes[n], dialog->CheckBoxes[n]) << "box " << n;
+    EXPECT_EQ(ticks(*dialog), fourteen);
+    EXPECT_EQ(game().ChosenSet[2], 1);
+    EXPECT_EQ(game().PieceTypeEnabled[9], 0);
+    EXPECT_EQ(game().PieceTypeEnabled[15], 1);
+
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        auto *again = static_cast<TForm2 *>(modal);
+        again->RadioButton1->click();
+        again->BitBtn1->click();
+    });
+    form().B1Click();
+    EXPECT_EQ(game().ChosenSet[1], 1);
+    EXPECT_EQ(game().PieceTypeEnabled[8], 0);
+    EXPECT_EQ(game().PieceTypeEnabled[7], 1);
+}
 
 // Chooses colour in the colour chooser, or picks it and cancels.
 void answerColour(QObject *context, const QColor &colour, bool confirm)

@@ -2,11 +2,16 @@
 #include "PlayFixture.h"
 
 #include "CellBoard.h"
+#include "HelpWindow.h"
 #include "KeyCodes.h"
+#include "PieceSetDialog.h"
 #include "PlayColours.h"
 #include "Shapes.h"
+#include "StartSettingsDialog.h"
 #include "TAboutBox.h"
+#include "TForm3.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +64,27 @@ TEST_F(StartupTest, CommandsBeforeTheStartupTickDoNothing)
     startUp();
     EXPECT_EQ(game().GameOver, 1);
     EXPECT_NE(form().Cells, nullptr);
+}
+
+TEST_F(StartupTest, OnlyThePlayWindowAndTheSplashAreBuiltAtStartup)
+{
+    // Looks at every window there is: nothing else may build one in passing.
+    const auto builtDialogs = [] {
+        QStringList names;
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<const TBtnBottomDlg *>(window) || qobject_cast<const TForm2 *>(window)
+                || qobject_cast<const TForm3 *>(window) || qobject_cast<const TForm4 *>(window))
+                names << QString::fromLatin1(window->metaObject()->className());
+        return names;
+    };
+    EXPECT_EQ(builtDialogs(), QStringList());
+    startUp();
+    EXPECT_EQ(builtDialogs(), QStringList());
+    EXPECT_EQ(windows().BtnBottomDlg.built(), nullptr);
+    EXPECT_EQ(windows().Form2.built(), nullptr);
+    EXPECT_EQ(windows().Form3.built(), nullptr);
+    EXPECT_EQ(windows().Form4.built(), nullptr);
+    EXPECT_EQ(form().PieceSetBoxes[1], nullptr);
 }
 
 TEST_F(StartupTest, TheStartupTickPreparesTheFirstGameOnce)

@@ -1,4 +1,4 @@
-// Creation of the six windows.
+// Creation of the play window and the splash, and the order in which the windows go.
 #include "AppWindows.h"
 
 #include "HelpWindow.h"
@@ -21,17 +21,24 @@ void InitPlayResources()
     Q_UNUSED(registered);
 }
 
+namespace {
+
+template <typename Window>
+std::unique_ptr<Window> build()
+{
+    return std::make_unique<Window>();
+}
+
+} // namespace
+
 AppWindows::AppWindows(RandomSource *random)
+    : BtnBottomDlg(&build<TBtnBottomDlg>), Form2(&build<TForm2>), Form3(&build<TForm3>),
+      Form4(&build<TForm4>)
 {
     InitPlayResources();
     Form1 = std::make_unique<TForm1>(random);
-    BtnBottomDlg = std::make_unique<TBtnBottomDlg>();
-    Form2 = std::make_unique<TForm2>();
     AboutBox = std::make_unique<TAboutBox>();
-    Form3 = std::make_unique<TForm3>();
-    Form4 = std::make_unique<TForm4>();
-    Form1->setWindows(
-        {BtnBottomDlg.get(), Form2.get(), AboutBox.get(), Form3.get(), Form4.get()});
+    Form1->setWindows({BtnBottomDlg, Form2, AboutBox.get(), Form3, Form4});
 }
 
 AppWindows::~AppWindows()

@@ -1,5 +1,7 @@
-// The program's six windows, created in the order the game starts them and kept until it ends.
+// The program's six windows: the play window and the splash at start-up, the others on first use.
 #pragma once
+
+#include "FirstUse.h"
 
 #include <memory>
 
@@ -15,7 +17,10 @@ class TForm1;
 class TForm3;
 
 // Creating it runs the play window's creation handler, which shows the play window; the about
-// window follows as the splash. Destroyed in the reverse order.
+// window follows as the splash. The start settings, piece set, records and help windows are
+// built the first time they are reached (an opening, or a test looking at them) and kept from
+// then on; each is built in the state it had at start-up, which its first opening then sees.
+// Destroyed in the reverse order of the design's creation order.
 class AppWindows {
 public:
     // random replaces the play window's clock-seeded source (tests).
@@ -25,11 +30,11 @@ public:
     AppWindows &operator=(const AppWindows &) = delete;
 
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TBtnBottomDlg> BtnBottomDlg;
-    std::unique_ptr<TForm2> Form2;
+    FirstUse<TBtnBottomDlg> BtnBottomDlg;
+    FirstUse<TForm2> Form2;
     std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TForm3> Form3;
-    std::unique_ptr<TForm4> Form4;
+    FirstUse<TForm3> Form3;
+    FirstUse<TForm4> Form4;
 };
 
 // The play library's pictures; needed once before any window is built.

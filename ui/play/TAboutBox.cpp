@@ -6,16 +6,96 @@
 #include "Glyphs.h"
 #include "Shapes.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+#include <vector>
+
 namespace tumblo {
+namespace {
+
+// The sizes a window manager shows a window's icon at, each drawn as its own picture.
+constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
+
+// An icon whose pictures are files of known sizes, each read the first time it is asked for:
+// a program without a window manager, or on a platform that never asks, reads none of them.
+class IconFiles final : public QIconEngine {
+public:
+    void add(int side, const QString &path) { m_files.push_back({QSize(side, side), path, {}}); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const File *file = fitting(size);
+        return file ? file->size.boundedTo(size) : QSize();
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        File *file = fitting(size);
+        if (!file)
+            return QPixmap();
+        if (file->picture.isNull())
+            file->picture = QPixmap(file->path);
+        // Never larger than asked, as Qt's own icons; only a size that has no file is scaled.
+        if (file->size.width() > size.width() || file->size.height() > size.height())
+            return file->picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return file->picture;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const File &file : m_files)
+            sizes << file.size;
+        return sizes;
+    }
+    bool isNull() override { return m_files.empty(); }
+    QString key() const override { return QStringLiteral("IconFiles"); }
+    QIconEngine *clone() const override { return new IconFiles(*this); }
+
+private:
+    struct File {
+        QSize size;
+        QString path;
+        QPixmap picture;
+    };
+
+    // The smallest picture at least as large as size, else the largest (files in ascending size).
+    File *fitting(const QSize &size)
+    {
+        if (m_files.empty())
+            return nullptr;
+        const auto it = std::find_if(m_files.begin(), m_files.end(), [&](const File &file) {
+            return file.size.width() >= size.width() && file.size.height() >= size.height();
+        });
+        return it != m_files.end() ? &*it : &m_files.back();
+    }
+
+    std::vector<File> m_files;
+};
+
+} // namespace
 
 QPixmap TitlePicture() { return QPixmap(QStringLiteral(":/tumblo/title.png")); }
 
-QIcon ProgramWindowIcon() { return QIcon(QStringLiteral(":/tumblo/tumblo.png")); }
+QIcon ProgramWindowIcon()
+{
+    auto *engine = new IconFiles;
+    for (int side : kWindowIconSizes) {
+        const QString path = QStringLiteral(":/tumblo/icons/%1.png").arg(side);
+        if (QFile::exists(path))
+            engine->add(side, path);
+    }
+    return QIcon(engine);
+}
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {

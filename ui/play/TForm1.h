@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChangeTimer.h"
+#include "FirstUse.h"
 #include "Game.h"
 #include "KeyRepeatFilter.h"
 #include "WindowOps.h"
@@ -33,13 +34,14 @@ class KeyCarryGuard;
 class TAboutBox;
 class TForm3;
 
-// The other windows as the play window reaches them; filled once they have all been created.
+// The other windows as the play window reaches them: the splash exists from start-up, the
+// others are built the first time they are opened. Empty until the program's windows are set.
 struct PlayWindows {
-    TBtnBottomDlg *BtnBottomDlg = nullptr;
-    TForm2 *Form2 = nullptr;
+    WindowRef<TBtnBottomDlg> BtnBottomDlg;
+    WindowRef<TForm2> Form2;
     TAboutBox *AboutBox = nullptr;
-    TForm3 *Form3 = nullptr;
-    TForm4 *Form4 = nullptr;
+    WindowRef<TForm3> Form3;
+    WindowRef<TForm4> Form4;
 };
 
 // Left or top of a window of the given outer size centred on a screen side, truncated toward zero.

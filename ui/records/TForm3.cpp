@@ -11,6 +11,7 @@
 #include "RecordMessages.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace tumblo {
@@ -86,11 +87,17 @@ QLabel *TForm3::addLabel(int left, int top, const QString &text)
 
 void TForm3::setVisible(bool visible)
 {
-    if (visible && !isVisible()) {
+    if (visible && !isVisible())
         Form3Show();
-        CentreOnScreen(*this);
-    }
     QDialog::setVisible(visible);
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred once shown: before its first showing the window's frame is not known yet.
+    if (!event->spontaneous())
+        CentreOnScreen(*this);
 }
 
 void TForm3::showRecords(const QByteArray &BestLines, const QByteArray &BestLinesName,

@@ -16,7 +16,7 @@ class TForm3 : public QDialog
 public:
     explicit TForm3(QWidget *parent = nullptr);
 
-    // Every showing refills the labels from the file first and centres the window.
+    // Every showing refills the labels from the file first; the window is centred once shown.
     void setVisible(bool visible) override;
 
     // Show handler: reads the file (creating it if needed) into the labels.
@@ -33,6 +33,9 @@ public:
     QLabel *Label6;
     GlyphButton *BitBtn1;
     GlyphButton *BitBtn2;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *addLabel(int left, int top, const QString &text);
