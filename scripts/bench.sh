@@ -4,6 +4,7 @@
 #
 #   scripts/bench.sh            all figures, in about two to three minutes
 #   ROUNDS=21 scripts/bench.sh  more start-up rounds per platform (default 15)
+#   OPEN_ROUNDS=15 scripts/bench.sh  more first openings of each window (default 9)
 #   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
 #   SOAK_GAMES=200000 STORM_SECONDS=600 scripts/bench.sh  also the long engine soak and window storm
 set -euo pipefail
@@ -11,6 +12,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-bench
 rounds=${ROUNDS:-15}
+open_rounds=${OPEN_ROUNDS:-9}
 jobs=$(nproc)
 
 for tool in cmake valgrind xvfb-run; do
@@ -52,6 +54,15 @@ tagged xcb. on_screen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tum
   minimal "$bench/bench_minimal_window"
 tagged off. offscreen "$bench/bench_startup" "$rounds" 300 "$probe" tumblo "$tumblo" \
   minimal "$bench/bench_minimal_window"
+
+# The windows the menu opens, each first opened in a program of its own; names as printed.
+captions=("最高纪录(&S)..." "开局设定(&T)..." "方块类型(&B)..." "帮助内容(&C)..." "关于游戏(&A)..."
+          "方块颜色(&C)...")
+names=("records" "start settings" "piece set" "help" "about" "colour chooser")
+echo "First opening of each window, $open_rounds rounds on each platform ..." >&2
+# The records window creates its file beside the program; the bench's copy, not the player's.
+tagged xcb. on_screen "$bench/bench_startup" --open "$open_rounds" 100 "$probe" "$tumblo" "${captions[@]}"
+tagged off. offscreen "$bench/bench_startup" --open "$open_rounds" 100 "$probe" "$tumblo" "${captions[@]}"
 
 echo "Fall step cost, under callgrind and natively ..." >&2
 (cd "$work" && offscreen valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
@@ -96,6 +107,12 @@ for p in xcb off; do
     "$(mb "$(get $p.memory.minimal.kb)")" \
     "$(ratio "$(get $p.memory.tumblo.kb)" "$(get $p.memory.minimal.kb)")" "<= 1.10 x minimal window"
 done
+for p in xcb off; do
+  label=$([ $p = xcb ] && echo "$screen" || echo offscreen)
+  row "Peak memory, every window opened ($label)" "$(mb "$(get $p.memory.opened.kb)")" \
+    "$(mb "$(get $p.memory.minimal.kb)")" \
+    "$(ratio "$(get $p.memory.opened.kb)" "$(get $p.memory.minimal.kb)")" "(no goal; the game's whole set)"
+done
 row "Fall step + repaint, instructions" "$(kinstr "$cg_plain" "$steps")" \
   "$(kinstr "$cg_base" "$steps")" "$(ratio "$cg_plain" "$cg_base")" "<= 1.00 x drawing the cells"
 row "  the same, level banner up" "$(kinstr "$cg_banner" "$steps")" \
@@ -121,6 +138,24 @@ row "CPU per minute, falling at level 9" "$(get cpu.level9.ms_per_min) ms" "" ""
   "($(get cpu.level9.paints_per_s) repaints/s)"
 echo "  (start-up: medians of $(get xcb.startup.tumblo.runs) interleaved runs per program and platform;" \
   "memory: peak resident size, ru_maxrss)"
+echo
+echo "First opening of each window: menu command to its first paint flushed (median / p99 ms; goal < 50 ms),"
+echo "a later opening, and the peak memory of a program that opened only that window"
+orow() { printf '%-16s %15s %15s %9s   %15s %15s %9s\n' "$@"; }
+orow "Window" "first ($([ -n "${DISPLAY:-}" ] && echo X || echo Xvfb))" "later" "peak" \
+  "first (offscr.)" "later" "peak"
+for i in "${!names[@]}"; do
+  n=$((i + 1))
+  cells=()
+  for p in xcb off; do
+    cells+=("$(get $p.open.$n.first.median_ms) / $(get $p.open.$n.first.p99_ms)"
+            "$(get $p.open.$n.later.median_ms) / $(get $p.open.$n.later.p99_ms)"
+            "$(mb "$(get $p.open.$n.memory_kb)")")
+  done
+  orow "${names[$i]}" "${cells[@]}"
+done
+echo "  (each first opening in a program of its own, $(get xcb.open.1.runs) runs per window and platform;" \
+  "p99 by nearest rank, so the slowest run below 100 runs)"
 [ -z "${BENCH_RAW:-}" ] || sort "$out"
 
 # Long proofs, on request: SOAK_GAMES=200000 plays that many bot games through the engine with

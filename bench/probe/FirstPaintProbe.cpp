@@ -7,12 +7,20 @@
 // waits TUMBLO_BENCH_SETTLE_MS (default 0) so that start-up work queued behind the paint counts in
 // the peak memory, prints "tumblo-bench vmhwm-kb <kB>" and quits.
 //
+// With TUMBLO_BENCH_OPEN set to menu captions separated by '|', once settled it chooses each of
+// them in turn from the main window's menu and prints, for each, the time from the command to
+// the end of the first paint of the window it opens (painted and flushed), then closes it:
+//     tumblo-bench open-ms <n> <ms>
+// n counts the commands from 1; the peak memory follows once every window has been opened.
+//
 // TUMBLO_BENCH_FIRST_PAINT holds the parent's CLOCK_MONOTONIC time in nanoseconds taken just
 // before it spawned the program; any other value falls back to the process start time of
 // /proc/self/stat, which only has clock-tick (10 ms) resolution.
 // The main window is the first top-level QMainWindow to be painted, or, with
 // TUMBLO_BENCH_WINDOW_CLASS set, the first top-level widget of that class name.
+#include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -73,10 +81,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen && isMainWindow(watched)) {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (!m_seen && isMainWindow(watched)) {
             m_seen = true;
+            m_mainWindow = static_cast<QWidget *>(watched);
             // Queued: runs once this paint, its children's and the flush have finished.
             QMetaObject::invokeMethod(this, &FirstPaintWatcher::report, Qt::QueuedConnection);
+        } else if (m_opening && watched != m_mainWindow && qobject_cast<QDialog *>(watched)) {
+            m_opening = nullptr;
+            // The modal loop runs this once the window's first paint has been flushed.
+            QMetaObject::invokeMethod(
+                this, [this, dialog = static_cast<QDialog *>(watched)] { opened(dialog); },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -96,15 +113,53 @@ private:
         std::printf("tumblo-bench first-paint-ms %.3f\n", double(nsSinceExec()) / 1e6);
         std::fflush(stdout);
         const int settleMs = qEnvironmentVariableIntValue("TUMBLO_BENCH_SETTLE_MS");
-        QTimer::singleShot(settleMs, this, [] {
+        m_toOpen = qEnvironmentVariable("TUMBLO_BENCH_OPEN").split(u'|', Qt::SkipEmptyParts);
+        QTimer::singleShot(settleMs, this, &FirstPaintWatcher::openNext);
+    }
+
+    // Chooses the next command; its window's loop runs inside trigger().
+    void openNext()
+    {
+        if (m_toOpen.isEmpty()) {
             std::printf("tumblo-bench vmhwm-kb %ld\n", peakRssKb());
             std::fflush(stdout);
             QCoreApplication::quit();
-        });
+            return;
+        }
+        const QString caption = m_toOpen.takeFirst();
+        QAction *command = nullptr;
+        for (QAction *action : m_mainWindow->findChildren<QAction *>())
+            if (action->text() == caption)
+                command = action;
+        if (!command) {
+            std::printf("tumblo-bench no-command %s\n", caption.toUtf8().constData());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+            return;
+        }
+        ++m_opened;
+        m_opening = command;
+        m_openStart = clockNs(CLOCK_MONOTONIC);
+        command->trigger();
+        // A short pause between windows, as between a player's commands.
+        QTimer::singleShot(50, this, &FirstPaintWatcher::openNext);
+    }
+
+    void opened(QDialog *dialog)
+    {
+        std::printf("tumblo-bench open-ms %d %.3f\n", m_opened,
+                    double(clockNs(CLOCK_MONOTONIC) - m_openStart) / 1e6);
+        std::fflush(stdout);
+        dialog->reject();
     }
 
     QByteArray m_windowClass;
     bool m_seen = false;
+    QWidget *m_mainWindow = nullptr;
+    QStringList m_toOpen;
+    QAction *m_opening = nullptr;
+    int m_opened = 0;
+    qint64 m_openStart = 0;
 };
 
 void installFirstPaintWatcher()
