@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 using namespace tumblo;
@@ -20,7 +22,15 @@ const std::string kFourteen = "########.######..........";
 
 struct PieceSet : ::testing::Test {
     Game game;
-    TForm2 dialog;
+    // Built the first time a test reaches it, as the game builds it on its first opening: the
+    // exchanges meet a window built after the play state was set.
+    TForm2 &dialog() const
+    {
+        if (!m_dialog)
+            m_dialog.emplace();
+        return *m_dialog;
+    }
+    mutable std::optional<TForm2> m_dialog;
     Array1<QCheckBox *, kTypeCount> boxes;
 
     void SetUp() override
@@ -31,21 +41,21 @@ struct PieceSet : ::testing::Test {
 
     void Exchange(CloseBy way, std::function<void()> work = {})
     {
-        AnswerWhenOpen(dialog, *dialog.BitBtn1, *dialog.BitBtn2, way, std::move(work));
-        PieceSetExchange(game, dialog, boxes);
+        AnswerWhenOpen(dialog(), *dialog().BitBtn1, *dialog().BitBtn2, way, std::move(work));
+        PieceSetExchange(game, dialog(), boxes);
     }
 
     std::string DialogTicks() const
     {
         std::string ticks;
         for (int n = 1; n <= kTypeCount; ++n)
-            ticks += dialog.CheckBoxes[n]->isChecked() ? '#' : '.';
+            ticks += dialog().CheckBoxes[n]->isChecked() ? '#' : '.';
         return ticks;
     }
     int DialogSet() const
     {
-        return dialog.RadioButton1->isChecked() ? 1 : dialog.RadioButton2->isChecked() ? 2
-               : dialog.RadioButton3->isChecked()                                     ? 3
+        return dialog().RadioButton1->isChecked() ? 1 : dialog().RadioButton2->isChecked() ? 2
+               : dialog().RadioButton3->isChecked()                                     ? 3
                                                                                       : 0;
     }
     std::string ChosenTicks() const
@@ -62,7 +72,7 @@ struct PieceSet : ::testing::Test {
     void SetTicks(const std::string &ticks)
     {
         for (int n = 1; n <= kTypeCount; ++n)
-            dialog.CheckBoxes[n]->setChecked(ticks[n - 1] == '#');
+            dialog().CheckBoxes[n]->setChecked(ticks[n - 1] == '#');
     }
     void ExpectChosen(int set, const std::string &ticks) const
     {
@@ -87,15 +97,15 @@ TEST_F(PieceSet, AtStartTheDialogShowsTheSevenSet)
 TEST_F(PieceSet, PresetsTickExactlyTheirBoxesAndStaySelected)
 {
     Exchange(CloseBy::OkButton, [&] {
-        dialog.RadioButton2->click();
+        dialog().RadioButton2->click();
         EXPECT_EQ(DialogTicks(), kFourteen);
         EXPECT_EQ(DialogSet(), 2);
         SetTicks("#.#.#.#.#.#.#.#.#.#.#.#.#"); // by hand: custom
         EXPECT_EQ(DialogSet(), 3);
-        dialog.RadioButton1->click();
+        dialog().RadioButton1->click();
         EXPECT_EQ(DialogTicks(), kSeven);
         EXPECT_EQ(DialogSet(), 1);
-        dialog.RadioButton2->click();
+        dialog().RadioButton2->click();
     });
     ExpectChosen(2, kFourteen);
 }
@@ -103,8 +113,8 @@ TEST_F(PieceSet, PresetsTickExactlyTheirBoxesAndStaySelected)
 TEST_F(PieceSet, TickingABoxSelectsCustomEvenWhenTheResultIsAPreset)
 {
     Exchange(CloseBy::OkButton, [&] {
-        dialog.CheckBoxes[7]->click();
-        dialog.CheckBoxes[7]->click();
+        dialog().CheckBoxes[7]->click();
+        dialog().CheckBoxes[7]->click();
         EXPECT_EQ(DialogTicks(), kSeven);
     });
     ExpectChosen(3, kSeven);
@@ -112,11 +122,11 @@ TEST_F(PieceSet, TickingABoxSelectsCustomEvenWhenTheResultIsAPreset)
 
 TEST_F(PieceSet, SelectingCustomChangesNoBox)
 {
-    Exchange(CloseBy::OkButton, [&] { dialog.RadioButton3->click(); });
+    Exchange(CloseBy::OkButton, [&] { dialog().RadioButton3->click(); });
     ExpectChosen(3, kSeven);
     Exchange(CloseBy::OkButton, [&] {
-        dialog.RadioButton2->click();
-        dialog.RadioButton3->click();
+        dialog().RadioButton2->click();
+        dialog().RadioButton3->click();
     });
     ExpectChosen(3, kFourteen);
 }
@@ -176,13 +186,13 @@ TEST_F(PieceSet, EveryWayButOkGivesBackTheStateAtShowing)
                 // Reach the starting state through a confirmed opening.
                 Exchange(CloseBy::OkButton, [&] {
                     SetTicks(start.ticks);
-                    QRadioButton *buttons[] = {dialog.RadioButton1, dialog.RadioButton2,
-                                               dialog.RadioButton3};
+                    QRadioButton *buttons[] = {dialog().RadioButton1, dialog().RadioButton2,
+                                               dialog().RadioButton3};
                     buttons[start.set - 1]->setChecked(true);
                 });
                 ExpectChosen(start.set, start.ticks);
 
-                Exchange(way, [&] { change.apply(dialog); });
+                Exchange(way, [&] { change.apply(dialog()); });
                 ExpectChosen(start.set, start.ticks);
             }
         }
@@ -193,19 +203,19 @@ TEST_F(PieceSet, TheBoxListIsBuiltOnTheFirstOpening)
 {
     EXPECT_EQ(game.CheckBoxListPending, 1);
     Exchange(CloseBy::CancelButton, [&] {
-        EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
-        EXPECT_TRUE(IsCentredOnScreen(dialog));
+        EXPECT_EQ(dialog().focusWidget(), dialog().BitBtn1);
+        EXPECT_TRUE(IsCentredOnScreen(dialog()));
     });
     EXPECT_EQ(game.CheckBoxListPending, 0);
     for (int n = 1; n <= kTypeCount; ++n)
-        EXPECT_EQ(boxes[n], dialog.CheckBoxes[n]) << "box " << n;
+        EXPECT_EQ(boxes[n], dialog().CheckBoxes[n]) << "box " << n;
 }
 
 TEST_F(PieceSet, OpeningChangesNothingWhenTheDialogAlreadyMatches)
 {
     int boxChanges = 0;
     for (int n = 1; n <= kTypeCount; ++n)
-        QObject::connect(dialog.CheckBoxes[n], &QCheckBox::toggled, [&] { ++boxChanges; });
+        QObject::connect(dialog().CheckBoxes[n], &QCheckBox::toggled, [&] { ++boxChanges; });
     Exchange(CloseBy::CancelButton);
     EXPECT_EQ(boxChanges, 0);
     ExpectChosen(1, kSeven);
