@@ -80,7 +80,13 @@ KeyCarryGuard::Window *KeyCarryGuard::windowFor(QObject *receiver)
 bool KeyCarryGuard::seenBefore(const QEvent *event, QObject *receiver) const
 {
     // A key event goes to the window, then its focus widget, then up the parents until taken.
-    if (event != m_lastEvent || !m_lastReceiver || !receiver->isWidgetType())
+    if (event != m_lastEvent || !m_lastReceiver || receiver == m_lastReceiver
+        || !receiver->isWidgetType())
+        return false;
+    // One address can serve two events made one after the other on the stack.
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    if (key.type() != m_lastSeen.type || key.key() != m_lastSeen.key
+        || key.timestamp() != m_lastSeen.timestamp)
         return false;
     const auto *widget = static_cast<QWidget *>(receiver);
     if (m_lastReceiver->isWindowType())
@@ -122,6 +128,7 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
         return false;
     m_lastEvent = &event;
     m_lastReceiver = receiver;
+    m_lastSeen = {event.type(), event.key(), event.timestamp()};
     const KeyId key = keyId(event);
     if (key == 0)
         return false;

@@ -77,6 +77,11 @@ private:
     // The event last handled and where, so that its way up the parents is not counted again.
     const QEvent *m_lastEvent = nullptr;
     QPointer<QObject> m_lastReceiver;
+    struct {
+        int type = 0;
+        int key = 0;
+        std::uint64_t timestamp = 0;
+    } m_lastSeen;
     int m_quietDepth = 0;
 };
 
