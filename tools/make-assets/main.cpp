@@ -154,9 +154,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    bool ok = save(titlePicture(), out.filePath(QStringLiteral("title.png")))
-              && save(windowIcon(64), out.filePath(QStringLiteral("tumblo.png")));
-    // The desktop's icon theme picks the size it needs from these.
+    bool ok = save(titlePicture(), out.filePath(QStringLiteral("title.png")));
+    // The window and the desktop's icon theme pick the size they need from these.
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
         ok = ok && out.mkpath(dir)
