@@ -12,6 +12,8 @@
 #include "TForm3.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,6 +27,22 @@ TEST(CentredOrigin, TruncatesTowardZero)
     EXPECT_EQ(CentredOrigin(1023, 300), 361);
     EXPECT_EQ(CentredOrigin(299, 300), 0);
     EXPECT_EQ(CentredOrigin(297, 300), -1);
+}
+
+TEST(ProgramWindowIcon, EachSizeAWindowManagerShowsIsItsOwnPicture)
+{
+    InitPlayResources();
+    const QIcon icon = ProgramWindowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    for (int side : {16, 32, 48, 64}) {
+        SCOPED_TRACE(side);
+        const QImage drawn(QStringLiteral(":/tumblo/icons/%1.png").arg(side));
+        EXPECT_EQ(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+    // Between sizes the next larger picture is scaled down; never larger than asked.
+    EXPECT_EQ(icon.pixmap(QSize(24, 24)).size(), QSize(24, 24));
+    EXPECT_EQ(icon.pixmap(QSize(128, 128)).size(), QSize(64, 64));
 }
 
 using StartupTest = PlayTest;
