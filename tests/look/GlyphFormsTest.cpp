@@ -1,5 +1,6 @@
 // The game's texts keep their Simplified Chinese glyph forms, and the same pixels, under any locale.
 #include "AppWindows.h"
+#include "ChildRun.h"
 #include "Fonts.h"
 #include "Gbk.h"
 #include "RecordName.h"
@@ -13,7 +14,6 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -22,8 +22,6 @@
 
 namespace tumblo::test {
 namespace {
-
-const char *const kOutDirVariable = "TUMBLO_LOOK_OUT";
 
 // The character whose Japanese form differs visibly from the Chinese one.
 QImage glyph(const QFont &base)
@@ -61,7 +59,7 @@ void grabModal(const QString &path, const std::function<void()> &code)
 // What one locale draws, saved as pictures; run in a child process started under that locale.
 TEST(GlyphForms, DISABLED_RenderTexts)
 {
-    const QDir out(qEnvironmentVariable(kOutDirVariable));
+    const QDir out(qEnvironmentVariable(kPictureDirVariable));
     ASSERT_TRUE(out.exists());
     // The game's own Chinese for Qt's buttons and labels.
     QTranslator translator;
@@ -97,19 +95,13 @@ TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
         SCOPED_TRACE(locale);
         const QString out = dirs.filePath(QString::fromLatin1(locale));
         ASSERT_TRUE(QDir().mkpath(out));
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert("LANG", locale);
         env.insert("LC_ALL", locale);
-        env.remove("LANGUAGE");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert(kOutDirVariable, out);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=GlyphForms.DISABLED_RenderTexts"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        env.insert("LANGUAGE", QString()); // no list of languages that would override the locale
+        env.insert(kPictureDirVariable, out);
+        const ChildResult child = RunChildTest("GlyphForms.DISABLED_RenderTexts", env);
+        ASSERT_TRUE(child.finished && child.exitCode == 0) << child.output.toStdString();
 
         const QImage sc(QDir(out).filePath("zhen-sc.png"));
         ASSERT_FALSE(sc.isNull());

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
+#include <QtMath>
 
 namespace tumblo {
 namespace {
@@ -16,29 +18,102 @@ constexpr QRgb kBannerRed = qRgb(255, 0, 0);
 
 QFont bannerFont() { return uiFont(Face::Song, pointsToPixels(144), Weight::Bold); }
 
-// The part inside area of a cell: a one-pixel black outline around its fill.
-void paintCell(QPainter &painter, const QRect &rect, const QColor &fill, const QRect &area)
-{
-    painter.fillRect(rect & area, Qt::black);
-    const QRect inside = rect.adjusted(1, 1, -1, -1) & area;
-    if (!inside.isEmpty())
-        painter.fillRect(inside, fill);
-}
-
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// First and last of count cells laid out from origin at the cells' pitch that reach into the
-// pixels lo..hi; first > last when none does. Neighbours share their outline's pixels.
+// First and last of count cells laid out from origin at pitch, each overlap pixels wider than the
+// pitch, that reach into the pixels lo..hi; first > last when none does. Neighbours share their
+// outline's pixels.
 struct Span {
     int first;
     int last;
 };
 
-Span cellSpan(int lo, int hi, int origin, int count)
+Span cellSpan(int lo, int hi, int origin, int count, int pitch, int overlap)
 {
-    const int pitch = CellBoard::kPitch;
-    return {qMax(1, floorDiv(lo - origin - (CellBoard::kCellSize - pitch), pitch) + 1),
+    return {qMax(1, floorDiv(lo - origin - overlap, pitch) + 1),
             qMin(count, floorDiv(hi - origin, pitch) + 1)};
+}
+
+constexpr QPoint kWellOrigin(5, 5);
+constexpr QPoint kPreviewOrigin(205, 30);
+
+// Where the canvas falls on the device's pixels. At a fractional scale factor a logical pixel is no
+// whole number of device pixels, so plain scaling would give outlines of one and two pixels side by
+// side. The cells are laid out on device pixels instead, at one pitch and one outline width, and the
+// well's background and frame are fitted around them. At whole factors this is plain scaling.
+class DeviceGrid {
+public:
+    explicit DeviceGrid(const QTransform &toDevice)
+        : m_toDevice(toDevice), m_unit(qMax(1, qRound(toDevice.m11()))),
+          // Rounded down, so the cells never reach past the logical well.
+          m_pitch(qMax(m_unit + 1, qFloor(CellBoard::kPitch * toDevice.m11() + 1e-6)))
+    {
+    }
+
+    int unit() const { return m_unit; }
+    int pitch() const { return m_pitch; }
+    int overlap() const { return m_unit; }
+
+    // A rectangle of the grid anchored at origin: each grid line (origin + k pitches) goes to k device
+    // pitches, and each logical pixel beside a grid line to one outline width.
+    QRect rect(const QRect &logical, QPoint origin) const
+    {
+        const int left = snap(logical.left(), origin.x(), m_toDevice.m11(), m_toDevice.dx());
+        const int top = snap(logical.top(), origin.y(), m_toDevice.m22(), m_toDevice.dy());
+        const int right = snap(logical.left() + logical.width(), origin.x(), m_toDevice.m11(), m_toDevice.dx());
+        const int bottom = snap(logical.top() + logical.height(), origin.y(), m_toDevice.m22(), m_toDevice.dy());
+        return QRect(left, top, right - left, bottom - top);
+    }
+    QPoint origin(QPoint logical) const { return rect(QRect(logical, QSize(1, 1)), logical).topLeft(); }
+    // Every device pixel that any part of a logical rectangle touches.
+    QRect cover(const QRect &logical) const { return m_toDevice.mapRect(QRectF(logical)).toAlignedRect(); }
+    // The logical rectangle that covers a device one.
+    QRect logicalCover(const QRect &device) const
+    {
+        return m_toDevice.inverted().mapRect(QRectF(device)).toAlignedRect();
+    }
+
+private:
+    int snap(int v, int origin, qreal scale, qreal offset) const
+    {
+        const int lines = qRound(double(v - origin) / CellBoard::kPitch);
+        const int rest = v - origin - lines * CellBoard::kPitch;
+        return qRound(origin * scale + offset) + lines * m_pitch + rest * m_unit;
+    }
+
+    QTransform m_toDevice;
+    int m_unit;
+    int m_pitch;
+};
+
+// A one-unit outline around fill, on device pixels, the part inside area.
+void paintBox(QPainter &painter, const QRect &rect, int unit, const QColor &fill, const QRect &area)
+{
+    painter.fillRect(rect & area, Qt::black);
+    const QRect inside = rect.adjusted(unit, unit, -unit, -unit) & area;
+    if (!inside.isEmpty())
+        painter.fillRect(inside, fill);
+}
+
+// A raised frame of two shade lines, each one unit wide, on device pixels: light outside at the top
+// and left, dark outside at the bottom and right, and the reverse on the inner line.
+void paintRaisedFrame(QPainter &painter, const QRect &rect, int u, const QPalette &palette)
+{
+    const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width(), b = rect.top() + rect.height();
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const auto band = [&](int x0, int y0, int x1, int y1, const QColor &colour) {
+        if (x1 > x0 && y1 > y0)
+            painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colour);
+    };
+    band(l, t, r - u, t + u, light);         // outer top
+    band(l, t, l + u, b - u, light);         // outer left
+    band(r - 2 * u, t, r - u, b - u, light); // inner right
+    band(l, b - 2 * u, r - u, b - u, light); // inner bottom
+    band(l + u, t + u, r - 2 * u, t + 2 * u, dark); // inner top
+    band(l + u, t + 2 * u, l + 2 * u, b - 2 * u, dark); // inner left
+    band(l, b - u, r, b, dark);              // outer bottom
+    band(r - u, t, r, b - u, dark);          // outer right
 }
 
 } // namespace
@@ -59,12 +134,12 @@ CellBoard::CellBoard(QWidget *parent)
 
 QRect CellBoard::wellCellRect(int r, int c)
 {
-    return QRect(5 + kPitch * (c - 1), 5 + kPitch * (r - 1), kCellSize, kCellSize);
+    return QRect(kWellOrigin + QPoint(kPitch * (c - 1), kPitch * (r - 1)), QSize(kCellSize, kCellSize));
 }
 
 QRect CellBoard::previewCellRect(int r, int c)
 {
-    return QRect(205 + kPitch * (c - 1), 30 + kPitch * (r - 1), kCellSize, kCellSize);
+    return QRect(kPreviewOrigin + QPoint(kPitch * (c - 1), kPitch * (r - 1)), QSize(kCellSize, kCellSize));
 }
 
 void CellBoard::setCell(Cell &cell, const QRect &rect, bool visible, const QColor &fill)
@@ -79,24 +154,39 @@ void CellBoard::setCell(Cell &cell, const QRect &rect, bool visible, const QColo
         update(rect);
 }
 
+QRect CellBoard::repaintRect(const QRect &cells, QPoint origin) const
+{
+    const qreal scale = devicePixelRatioF();
+    if (scale == 1.0)
+        return cells;
+    // The cells sit on the window's device pixels, which may lie a little off their logical place.
+    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) * scale;
+    const DeviceGrid grid(QTransform(scale, 0, 0, scale, offset.x(), offset.y()));
+    return cells | grid.logicalCover(grid.rect(cells, origin));
+}
+
+QRect CellBoard::wellRepaintRect(const QRect &cells) const { return repaintRect(cells, kWellOrigin); }
+
+QRect CellBoard::previewRepaintRect(const QRect &cells) const { return repaintRect(cells, kPreviewOrigin); }
+
 void CellBoard::setWellCellVisible(int r, int c, bool visible)
 {
-    setCell(well(r, c), wellCellRect(r, c), visible, well(r, c).fill);
+    setCell(well(r, c), wellRepaintRect(wellCellRect(r, c)), visible, well(r, c).fill);
 }
 
 void CellBoard::setWellCellColour(int r, int c, const QColor &colour)
 {
-    setCell(well(r, c), wellCellRect(r, c), well(r, c).visible, colour);
+    setCell(well(r, c), wellRepaintRect(wellCellRect(r, c)), well(r, c).visible, colour);
 }
 
 void CellBoard::setPreviewCellVisible(int r, int c, bool visible)
 {
-    setCell(preview(r, c), previewCellRect(r, c), visible, preview(r, c).fill);
+    setCell(preview(r, c), previewRepaintRect(previewCellRect(r, c)), visible, preview(r, c).fill);
 }
 
 void CellBoard::setPreviewCellColour(int r, int c, const QColor &colour)
 {
-    setCell(preview(r, c), previewCellRect(r, c), preview(r, c).visible, colour);
+    setCell(preview(r, c), previewRepaintRect(previewCellRect(r, c)), preview(r, c).visible, colour);
 }
 
 const QPixmap &CellBoard::bannerPixmap(const QString &text)
@@ -160,33 +250,48 @@ void CellBoard::paintEvent(QPaintEvent *event)
 
 void CellBoard::paintArea(QPainter &painter, const QRect &area)
 {
+    const QTransform toDevice = painter.deviceTransform();
+    const DeviceGrid grid(toDevice);
+    const QRect deviceArea = grid.cover(area);
+    const int u = grid.unit();
+    painter.save();
+    // Device pixels from here on, up to the banner.
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setClipRect(deviceArea, Qt::IntersectClip);
+
     // Bottom to top: window background, frame, well background, cells, banner.
     const bool background = !m_background.isHidden();
-    if (!background || !m_background.geometry().adjusted(1, 1, -1, -1).contains(area)) {
-        painter.fillRect(area, palette().window());
-        if (!m_frame.isHidden() && m_frame.touches(area)) {
-            painter.save();
-            painter.setClipRect(area);
-            m_frame.paint(painter);
-            painter.restore();
-        }
+    const QRect backgroundRect = grid.rect(m_background.geometry(), kWellOrigin);
+    if (!background || !backgroundRect.adjusted(u, u, -u, -u).contains(deviceArea)) {
+        painter.fillRect(deviceArea, palette().window());
+        const QRect frame = grid.rect(m_frame.geometry(), kWellOrigin);
+        if (!m_frame.isHidden() && frame.intersects(deviceArea)
+            && !frame.adjusted(2 * u, 2 * u, -2 * u, -2 * u).contains(deviceArea))
+            paintRaisedFrame(painter, frame, u, palette());
     }
-    if (background && m_background.geometry().intersects(area))
-        m_background.paint(painter, area);
+    if (background && backgroundRect.intersects(deviceArea))
+        paintBox(painter, backgroundRect, u, m_background.brushColour(), deviceArea);
 
-    const Span wellRows = cellSpan(area.top(), area.bottom(), wellCellRect(1, 1).top(), kWellRows);
-    const Span wellCols = cellSpan(area.left(), area.right(), wellCellRect(1, 1).left(), kWellCols);
+    const QPoint wellOrigin = grid.origin(kWellOrigin);
+    const Span wellRows = cellSpan(deviceArea.top(), deviceArea.bottom(), wellOrigin.y(), kWellRows,
+                                   grid.pitch(), grid.overlap());
+    const Span wellCols = cellSpan(deviceArea.left(), deviceArea.right(), wellOrigin.x(), kWellCols,
+                                   grid.pitch(), grid.overlap());
     for (int r = wellRows.first; r <= wellRows.last; ++r)
         for (int c = wellCols.first; c <= wellCols.last; ++c)
             if (well(r, c).visible)
-                paintCell(painter, wellCellRect(r, c), well(r, c).fill, area);
-    const QPoint previewOrigin = previewCellRect(1, 1).topLeft();
-    const Span rows = cellSpan(area.top(), area.bottom(), previewOrigin.y(), kPreviewSize);
-    const Span cols = cellSpan(area.left(), area.right(), previewOrigin.x(), kPreviewSize);
+                paintBox(painter, grid.rect(wellCellRect(r, c), kWellOrigin), u, well(r, c).fill, deviceArea);
+    const QPoint previewOrigin = grid.origin(kPreviewOrigin);
+    const Span rows = cellSpan(deviceArea.top(), deviceArea.bottom(), previewOrigin.y(), kPreviewSize,
+                               grid.pitch(), grid.overlap());
+    const Span cols = cellSpan(deviceArea.left(), deviceArea.right(), previewOrigin.x(), kPreviewSize,
+                               grid.pitch(), grid.overlap());
     for (int r = rows.first; r <= rows.last; ++r)
         for (int c = cols.first; c <= cols.last; ++c)
             if (preview(r, c).visible)
-                paintCell(painter, previewCellRect(r, c), preview(r, c).fill, area);
+                paintBox(painter, grid.rect(previewCellRect(r, c), kPreviewOrigin), u, preview(r, c).fill,
+                         deviceArea);
+    painter.restore();
 
     if (m_bannerVisible) {
         const QRect banner = bannerRect();

@@ -76,6 +76,11 @@ private:
     const Cell &preview(int r, int c) const { return m_preview[(r - 1) * kPreviewSize + (c - 1)]; }
     const QPixmap &bannerPixmap(const QString &text);
     void setCell(Cell &cell, const QRect &rect, bool visible, const QColor &fill);
+    // The logical area to repaint for cells of the well or the preview, whose device pixels may lie
+    // a little off their logical place at a fractional scale factor.
+    QRect repaintRect(const QRect &cells, QPoint origin) const;
+    QRect wellRepaintRect(const QRect &cells) const;
+    QRect previewRepaintRect(const QRect &cells) const;
     void paintArea(QPainter &painter, const QRect &area);
 
     BevelFrame m_frame;
@@ -100,7 +105,7 @@ template <typename Wanted> void CellBoard::setWellCellsVisible(Wanted &&wanted)
             }
         }
     if (!changed.isNull())
-        update(changed);
+        update(wellRepaintRect(changed));
 }
 
 template <typename Wanted> void CellBoard::setPreviewCellsVisible(Wanted &&wanted)
@@ -116,7 +121,7 @@ template <typename Wanted> void CellBoard::setPreviewCellsVisible(Wanted &&wante
             }
         }
     if (!changed.isNull())
-        update(changed);
+        update(previewRepaintRect(changed));
 }
 
 } // namespace tumblo

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QtMath>
 
 #include <algorithm>
 #include <vector>
@@ -82,6 +83,22 @@ private:
     std::vector<File> m_files;
 };
 
+// Draws its picture at its own size from the top-left corner. A whole scale factor enlarges it
+// without smoothing, so its pixels keep their hard edges.
+class TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal scale = devicePixelRatioF();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != qFloor(scale));
+        painter.drawPixmap(0, 0, pixmap());
+    }
+};
+
 } // namespace
 
 QPixmap TitlePicture() { return QPixmap(QStringLiteral(":/tumblo/title.png")); }
@@ -109,7 +126,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Panel1->setGeometry(8, 8, 281, 161);
 
     // The picture at its own size from its top-left corner: the box cuts off its right and bottom edges.
-    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon = new TitleLabel(Panel1);
     ProgramIcon->setGeometry(56, 24, 153, 113);
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setPixmap(TitlePicture());
