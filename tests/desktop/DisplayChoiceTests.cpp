@@ -122,14 +122,6 @@ TEST(DisplayProbes, WaylandSocket)
     EXPECT_FALSE(CanConnectWayland(dir + '/' + QByteArray(200, 'x'))) << "longer than a socket address";
 }
 
-TEST(DisplayProbes, XDisplay)
-{
-    EXPECT_FALSE(CanOpenXDisplay(test::UnusedXDisplay()));
-    test::DisplayServer xvfb;
-    if (!xvfb.startXvfb())
-        GTEST_SKIP() << "no X server for the open case: " << xvfb.error().toStdString();
-    EXPECT_TRUE(CanOpenXDisplay(xvfb.display()));
-}
 
 // The game itself, started without a display it can open.
 struct ProgramRun {
@@ -202,6 +194,23 @@ TEST(ProgramWithoutDisplay, PrintsOneLineAndExitsWithOne)
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
         EXPECT_FALSE(run.err.contains('/')) << "no paths: " << run.err.constData();
     }
+}
+
+TEST(ProgramOnX, OpensTheDisplayAndRuns)
+{
+    EXPECT_FALSE(CanOpenXDisplay(test::UnusedXDisplay()));
+    test::DisplayServer xvfb;
+    if (!xvfb.startXvfb())
+        GTEST_SKIP() << "no X server here: " << xvfb.error().toStdString();
+    EXPECT_TRUE(CanOpenXDisplay(xvfb.display()));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+    const ProgramRun run = runProgram(environment, 1000);
+    EXPECT_FALSE(run.finished) << "exited with " << run.code << ": " << run.err.constData();
+    EXPECT_EQ(run.code, SIGTERM) << "stopped by our SIGTERM, not by an abort";
 }
 
 TEST(ProgramWithoutDisplay, PlatformSetByThePlayerIsRespected)

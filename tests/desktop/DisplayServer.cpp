@@ -31,7 +31,9 @@ bool DisplayServer::startXvfb()
     m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                              QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1024x768x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             // no reset when our probe, its last client, leaves
+                                             QStringLiteral("-noreset")});
     if (!m_process.waitForStarted(kStartMs))
         return fail(QStringLiteral("Xvfb does not start"));
     QElapsedTimer clock;

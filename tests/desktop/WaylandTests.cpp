@@ -86,6 +86,19 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
 } // namespace
 } // namespace tumblo
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's Wayland client and the Mesa EGL driver it loads keep some objects until the process ends.
+// Full stacks on allocation let those system libraries be told apart from the game's own leaks.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libwayland-client.so\nleak:libEGL_mesa.so\n";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
