@@ -221,10 +221,23 @@ void StormDriver::menuCommand()
     TForm1 &f = form();
     // Start settings twice as often: that is where games are made short enough to end.
     QAction *const actions[] = {f.N1, f.S1, f.T1, f.T1, f.B1, f.C2, f.A2, f.C1, f.A1};
-    QAction *action = m_dice.chance(0.02) ? f.X1 : m_dice.pick(actions);
+    // Exit now and then: the next program builds its windows again on their first opening.
+    QAction *action = m_dice.chance(0.05) ? f.X1 : m_dice.pick(actions);
     const QString name = action->text();
     m_log.action("menu " + QString(name).remove(u'&').toStdString(),
                  QStringLiteral("menu %1").arg(name));
+    // Whether this opening builds its window: a program re-created after exit starts without.
+    const PlayWindows &w = f.windows();
+    const std::pair<QString, bool> windows[] = {
+        {QStringLiteral("records"), w.Form3.built() != nullptr},
+        {QStringLiteral("settings"), w.BtnBottomDlg.built() != nullptr},
+        {QStringLiteral("pieces"), w.Form2.built() != nullptr},
+        {QStringLiteral("help"), w.Form4.built() != nullptr}};
+    const QAction *opens[] = {f.S1, f.T1, f.B1, f.C1};
+    for (int k = 0; k < 4; ++k)
+        if (action == opens[k])
+            ++(windows[k].second ? m_openings[windows[k].first].second
+                                 : m_openings[windows[k].first].first);
     action->trigger();
 }
 

@@ -2,10 +2,15 @@
 #include "StormChecks.h"
 
 #include "CellBoard.h"
+#include "PieceSetDialog.h"
+#include "StartSettingsDialog.h"
 #include "TForm1.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace tumblo::storm {
@@ -104,6 +109,37 @@ QString CheckFrozen(const TForm1 &form)
         return QStringLiteral("play not frozen: Timer1 %1, Timer2 %2")
             .arg(form.Timer1->isEnabled()).arg(form.Timer2->isEnabled());
     return QString();
+}
+
+QString CheckBuiltWindows(const TForm1 &form)
+{
+    const Game &g = form.game;
+    QStringList faults;
+    if (const TBtnBottomDlg *d = form.windows().BtnBottomDlg.built()) {
+        if (d->ScrollBar1->value() != g.StartRows || d->ScrollBar2->value() != g.StartLevel
+            || d->Label3->text() != QString::number(g.StartRows)
+            || d->Label4->text() != QString::number(g.StartLevel))
+            faults << QStringLiteral("start settings show %1 (%2) rows, level %3 (%4); StartRows %5, "
+                                     "StartLevel %6")
+                          .arg(d->ScrollBar1->value()).arg(d->Label3->text())
+                          .arg(d->ScrollBar2->value()).arg(d->Label4->text())
+                          .arg(g.StartRows).arg(g.StartLevel);
+    }
+    if (const TForm2 *d = form.windows().Form2.built()) {
+        QString shown, chosen;
+        for (int n = 1; n <= kTypeCount; ++n) {
+            shown += d->CheckBoxes[n]->isChecked() ? u'#' : u'.';
+            chosen += g.ChosenTypes[n] != 0 ? u'#' : u'.';
+        }
+        const QRadioButton *sets[] = {d->RadioButton1, d->RadioButton2, d->RadioButton3};
+        for (int k = 1; k <= 3; ++k) {
+            shown += sets[k - 1]->isChecked() ? u'1' : u'0';
+            chosen += g.ChosenSet[k] != 0 ? u'1' : u'0';
+        }
+        if (shown != chosen)
+            faults << QStringLiteral("piece set shows %1, chosen %2").arg(shown, chosen);
+    }
+    return faults.join(u'\n');
 }
 
 QString CheckPlayState(const TForm1 &form)

@@ -14,6 +14,10 @@ namespace tumblo::storm {
 // faults found, one a line, or an empty text.
 QString CheckPlayState(const TForm1 &form);
 
+// With no modal window open: every window built on first use so far shows the play state it
+// exchanges (start settings, piece set), as the next opening relies on.
+QString CheckBuiltWindows(const TForm1 &form);
+
 // With a modal window open: play is frozen (both play timers stopped).
 QString CheckFrozen(const TForm1 &form);
 

@@ -105,6 +105,8 @@ void StormDriver::check(const char *when)
                     .arg(ModalKind(QApplication::activeModalWidget()));
     if (fault.isEmpty() && m_windows && !m_closed)
         fault = CheckPlayState(form());
+    if (fault.isEmpty() && m_windows && !QApplication::activeModalWidget())
+        fault = CheckBuiltWindows(form());
     if (fault.isEmpty())
         return;
     m_failure = QStringLiteral("storm seed %1, after action %2 (%3):\n%4\nlast actions:\n%5")
@@ -151,6 +153,10 @@ QString StormDriver::summary() const
     text += QStringLiteral("\n  modal windows:");
     for (const auto &[kind, n] : m_log.other())
         text += QStringLiteral(" %1 %2,").arg(QString::fromStdString(kind).mid(6)).arg(n);
+    text.chop(1);
+    text += QStringLiteral("\n  menu openings, first in their program / later:");
+    for (const auto &[name, counts] : m_openings)
+        text += QStringLiteral(" %1 %2/%3,").arg(name).arg(counts.first).arg(counts.second);
     text.chop(1);
     return text + u'\n';
 }

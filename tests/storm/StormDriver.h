@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 class QAction;
 
@@ -79,6 +81,8 @@ private:
     int m_programs = 0;
     int m_gamesStarted = 0;
     int m_gamesEnded = 0;
+    // Per window the menu opens: openings that built it, and openings of a window built before.
+    std::map<QString, std::pair<int, int>> m_openings;
     QString m_failure;
 };
 
