@@ -1,4 +1,4 @@
-// The fixed frame the option dialogs share: caption, client size, close box only, centred on the screen.
+// The fixed frame the game's dialogs share: caption, client size, close box only, centred on the screen.
 #pragma once
 
 #include <QSize>
@@ -9,7 +9,14 @@ class QWidget;
 namespace tumblo {
 
 // A fixed-size client area and a title bar with only the close box (no help button, no resizing).
+// Also asks for the close box alone where the window manager ignores the hints (KeepCloseBoxOnly).
 void SetUpFixedDialog(QWidget &dialog, const QString &caption, QSize client);
+
+// Openbox draws minimise and maximise on every dialog, whatever its Motif hints ask; only the
+// window types of torn-off toolbars and menus lose both. Under openbox, each time the window is
+// shown, it is typed as a toolbar (then a dialog, for a manager that knows no toolbars). Under any
+// other window manager, without one or off X, the window keeps the type Qt gives it.
+void KeepCloseBoxOnly(QWidget &dialog);
 
 // Places the window, frame included, in the middle of its screen.
 void CentreOnScreen(QWidget &window);

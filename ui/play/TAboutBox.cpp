@@ -1,6 +1,7 @@
 // The about window's layout and its pictures.
 #include "TAboutBox.h"
 
+#include "DialogFrame.h"
 #include "Fonts.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
@@ -116,10 +117,7 @@ QIcon ProgramWindowIcon()
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于游戏"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(298, 213);
+    SetUpFixedDialog(*this, QStringLiteral("关于游戏"), QSize(298, 213));
     setFont(uiFont(Face::System, 13));
 
     Panel1 = new BevelPanel(this);

@@ -40,9 +40,7 @@ void setCaption(QLabel *label, const QString &text)
 TForm3::TForm3(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("最高纪录"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(273, 112);
+    SetUpFixedDialog(*this, QStringLiteral("最高纪录"), QSize(273, 112));
     setFont(uiFont(Face::System, 13));
 
     Panel1 = new CaptionPanel(QStringLiteral("英 雄 榜"), this);

@@ -1,0 +1,301 @@
+// The title-bar boxes openbox draws on the game's windows, seen on a private Xvfb display.
+#include "DialogFrame.h"
+#include "DisplayServer.h"
+#include "Fonts.h"
+#include "HelpWindow.h"
+#include "PieceSetDialog.h"
+#include "RecordFileTesting.h"
+#include "StartSettingsDialog.h"
+#include "AppWindows.h"
+#include "TAboutBox.h"
+#include "TForm1.h"
+#include "TForm3.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tumblo::test {
+namespace {
+
+QString &SkipReason()
+{
+    static QString reason;
+    return reason;
+}
+
+xcb_connection_t *connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t atom(const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+// A property of 32-bit values (atoms, cardinals), empty when the window has none.
+std::vector<std::uint32_t> values(xcb_window_t window, const char *property)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection(), xcb_get_property(connection(), 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    std::vector<std::uint32_t> result;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        result.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return result;
+}
+
+bool has(const std::vector<std::uint32_t> &list, const char *name)
+{
+    return std::find(list.begin(), list.end(), atom(name)) != list.end();
+}
+
+xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
+
+// Waits until openbox has framed the window and said what it allows.
+bool managed(QWidget &window)
+{
+    const xcb_window_t id = xcb_window_t(window.winId());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        QTest::qWait(20);
+        if (values(id, "_NET_FRAME_EXTENTS").size() == 4 && !values(id, "_NET_WM_ALLOWED_ACTIONS").empty()) {
+            QTest::qWait(150); // its frame drawn
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Frame {
+    QRect client;     // on the screen
+    QRect titleBar;   // the frame's part above the client
+};
+
+Frame frameOf(QWidget &window)
+{
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+        connection(), xcb_translate_coordinates(connection(), id, root(), 0, 0), nullptr);
+    const QPoint origin = at ? QPoint(at->dst_x, at->dst_y) : QPoint();
+    std::free(at);
+    const std::vector<std::uint32_t> extents = values(id, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    Frame frame;
+    frame.client = QRect(origin, window.size());
+    frame.titleBar = QRect(origin.x() - int(extents[0]), origin.y() - int(extents[2]),
+                           window.width() + int(extents[0] + extents[1]), int(extents[2]));
+    return frame;
+}
+
+// The boxes at the right end of the title bar: stretches of the title bar's middle row that
+// differ from its background, counted from the right edge up to the first wide plain gap.
+int boxesAtTheRight(const QImage &screen, const QRect &titleBar)
+{
+    const int y = titleBar.center().y();
+    const int right = titleBar.right() - 2; // inside the frame's own border
+    // The background: the colour just left of the boxes' area, in the middle of the bar.
+    std::vector<QRgb> row;
+    for (int x = right; x >= titleBar.left() + titleBar.width() / 2; --x)
+        row.push_back(screen.pixel(x, y));
+    QMap<QRgb, int> counts;
+    for (QRgb colour : row)
+        ++counts[colour];
+    QRgb background = row.front();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts[background])
+            background = it.key();
+    int boxes = 0;
+    int plain = 0;
+    bool inBox = false;
+    for (QRgb colour : row) {
+        if (colour != background) {
+            if (!inBox)
+                ++boxes;
+            inBox = true;
+            plain = 0;
+        } else {
+            inBox = false;
+            if (++plain > 12 && boxes > 0)
+                break; // past the boxes: the caption's plain stretch
+        }
+    }
+    return boxes;
+}
+
+// What the window asks of any window manager: a size fixed at its client size, and through the
+// Motif hints, which boxes and functions. Openbox reads these for the functions only.
+void expectHints(QWidget &window, bool minimise)
+{
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const std::vector<std::uint32_t> size = values(id, "WM_NORMAL_HINTS"); // flags, x, y, w, h, min, max
+    ASSERT_GE(size.size(), 9u);
+    EXPECT_TRUE(size[0] & 16 && size[0] & 32) << "no minimum or maximum size";
+    EXPECT_EQ(QSize(int(size[5]), int(size[6])), window.size());
+    EXPECT_EQ(QSize(int(size[7]), int(size[8])), window.size());
+    const std::vector<std::uint32_t> motif = values(id, "_MOTIF_WM_HINTS"); // flags, functions, decorations
+    ASSERT_GE(motif.size(), 3u);
+    enum { FunctionAll = 1, FunctionMinimise = 8, FunctionMaximise = 16, FunctionClose = 32 };
+    enum { DecorationAll = 1, DecorationMinimise = 32, DecorationMaximise = 64 };
+    EXPECT_EQ(motif[0] & 3, 3u) << "functions and decorations both given";
+    // Qt also asks for the resize function; the size hints above keep the size fixed all the same.
+    EXPECT_EQ(motif[1] & (FunctionAll | FunctionMaximise), 0u);
+    EXPECT_EQ(bool(motif[1] & FunctionMinimise), minimise);
+    EXPECT_TRUE(motif[1] & FunctionClose);
+    EXPECT_EQ(motif[2] & (DecorationAll | DecorationMaximise), 0u);
+    EXPECT_EQ(bool(motif[2] & DecorationMinimise), minimise);
+}
+
+class DesktopFrames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!SkipReason().isEmpty())
+            GTEST_SKIP() << SkipReason().toStdString();
+        ASSERT_TRUE(m_records.isValid());
+        SetRecordDirectoryForTesting(m_records.path());
+        InitPlayResources();
+    }
+    void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+
+    // Shown as the game shows it, modal, then measured once openbox has framed it.
+    void showModal(QWidget &window)
+    {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        ASSERT_TRUE(managed(window)) << "openbox did not frame " << window.windowTitle().toStdString();
+    }
+
+private:
+    QTemporaryDir m_records;
+};
+
+TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
+{
+    TForm1 form;
+    ASSERT_TRUE(managed(form));
+    const std::vector<std::function<QWidget *()>> makers{
+        [] { return new TBtnBottomDlg; }, [] { return new TForm2; }, [] { return new TAboutBox; },
+        [] { return new TForm3; },        [] { return new TForm4; },
+    };
+    for (const auto &make : makers) {
+        std::unique_ptr<QWidget> dialog(make());
+        dialog->hide(); // the about window shows itself as the splash
+        const QSize client = dialog->size();
+        showModal(*dialog);
+        if (HasFatalFailure())
+            return;
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        expectHints(*dialog, false);
+        const std::vector<std::uint32_t> actions = values(xcb_window_t(dialog->winId()), "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
+        const Frame frame = frameOf(*dialog);
+        EXPECT_EQ(frame.client.size(), client) << "the window manager changed the fixed size";
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_EQ(boxesAtTheRight(screen, frame.titleBar), 1) << "boxes other than the close box";
+        // Still a keyboard-driven dialog: it has the focus.
+        EXPECT_EQ(QGuiApplication::focusWindow(), dialog->windowHandle());
+        dialog->hide();
+    }
+}
+
+// Openbox still draws a maximise box on the play window (no hint or type the game can set removes
+// it without removing minimise too), but it allows no maximising and the box does nothing.
+TEST_F(DesktopFrames, PlayWindowAllowsMinimiseAndCloseButNoMaximise)
+{
+    TForm1 form;
+    ASSERT_TRUE(managed(form));
+    const QSize client = form.size();
+    expectHints(form, true);
+    const std::vector<std::uint32_t> actions = values(xcb_window_t(form.winId()), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
+    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
+    const Frame frame = frameOf(form);
+    EXPECT_EQ(frame.client.size(), client);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_EQ(boxesAtTheRight(screen, frame.titleBar), 3);
+}
+
+} // namespace
+} // namespace tumblo::test
+
+// Starts Xvfb and openbox for the tests, runs them on that display and stops both by process id.
+int main(int argc, char **argv)
+{
+    using namespace tumblo::test;
+    ::testing::InitGoogleTest(&argc, argv);
+    DisplayServer server;
+    QProcess windowManager;
+    if (!server.startXvfb()) {
+        SkipReason() = QStringLiteral("no X server: ") + server.error();
+    } else {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+        windowManager.setProcessEnvironment(env);
+        windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!windowManager.waitForStarted(10000))
+            SkipReason() = QStringLiteral("openbox does not start");
+    }
+    int result = 0;
+    {
+        if (SkipReason().isEmpty()) {
+            qputenv("DISPLAY", server.display());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        QApplication app(argc, argv);
+        tumblo::InstallProgramFonts();
+        if (SkipReason().isEmpty()) {
+            // Openbox is up once it names itself on the root window.
+            QElapsedTimer clock;
+            clock.start();
+            while (values(root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+                if (clock.elapsed() > 10000 || windowManager.state() != QProcess::Running) {
+                    SkipReason() = QStringLiteral("openbox did not take the display");
+                    break;
+                }
+                QTest::qWait(50);
+            }
+        }
+        result = RUN_ALL_TESTS();
+    }
+    if (windowManager.state() != QProcess::NotRunning) {
+        windowManager.terminate();
+        if (!windowManager.waitForFinished(5000))
+            windowManager.kill();
+        windowManager.waitForFinished(5000);
+    }
+    server.stop();
+    return result;
+}
