@@ -109,7 +109,7 @@ for p in xcb off; do
 done
 for p in xcb off; do
   label=$([ $p = xcb ] && echo "$screen" || echo offscreen)
-  row "Peak memory, every window opened ($label)" "$(mb "$(get $p.memory.opened.kb)")" \
+  row "Peak, all windows opened ($label)" "$(mb "$(get $p.memory.opened.kb)")" \
     "$(mb "$(get $p.memory.minimal.kb)")" \
     "$(ratio "$(get $p.memory.opened.kb)" "$(get $p.memory.minimal.kb)")" "(no goal; the game's whole set)"
 done
