@@ -194,6 +194,7 @@ TEST(CellScale, EveryCellAlikeOnWholeDevicePixels)
         env.insert("QT_SCALE_FACTOR", factor);
         const ChildResult child = RunChildTest("CellScale.DISABLED_*", env);
         EXPECT_TRUE(child.finished && child.exitCode == 0) << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains("[       OK ] CellScale.DISABLED_AtThisFactor")) << child.output.toStdString();
     }
 }
 
