@@ -59,6 +59,7 @@ void StormDriver::playStretch()
         // A short game: level 9 over many start rows ends within the stretch.
         m_log.action("play stretch", QStringLiteral("short game until %1 ms").arg(m_calmUntil));
         m_answerer.confirmShortGameNext();
+        countOpening(form().T1);
         form().T1->trigger();
         form().N1->trigger();
         return;
@@ -226,19 +227,28 @@ void StormDriver::menuCommand()
     const QString name = action->text();
     m_log.action("menu " + QString(name).remove(u'&').toStdString(),
                  QStringLiteral("menu %1").arg(name));
-    // Whether this opening builds its window: a program re-created after exit starts without.
-    const PlayWindows &w = f.windows();
-    const std::pair<QString, bool> windows[] = {
-        {QStringLiteral("records"), w.Form3.built() != nullptr},
-        {QStringLiteral("settings"), w.BtnBottomDlg.built() != nullptr},
-        {QStringLiteral("pieces"), w.Form2.built() != nullptr},
-        {QStringLiteral("help"), w.Form4.built() != nullptr}};
-    const QAction *opens[] = {f.S1, f.T1, f.B1, f.C1};
-    for (int k = 0; k < 4; ++k)
-        if (action == opens[k])
-            ++(windows[k].second ? m_openings[windows[k].first].second
-                                 : m_openings[windows[k].first].first);
+    countOpening(action);
     action->trigger();
+}
+
+void StormDriver::countOpening(const QAction *action)
+{
+    // Whether this opening builds its window: a program re-created after exit starts without.
+    TForm1 &f = form();
+    const PlayWindows &w = f.windows();
+    const struct {
+        const QAction *command;
+        const char *window;
+        bool built;
+    } windows[] = {{f.S1, "records", w.Form3.built() != nullptr},
+                   {f.T1, "settings", w.BtnBottomDlg.built() != nullptr},
+                   {f.B1, "pieces", w.Form2.built() != nullptr},
+                   {f.C1, "help", w.Form4.built() != nullptr}};
+    for (const auto &window : windows)
+        if (action == window.command) {
+            auto &[first, later] = m_openings[QString::fromLatin1(window.window)];
+            ++(window.built ? later : first);
+        }
 }
 
 void StormDriver::timerHandler()

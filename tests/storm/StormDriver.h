@@ -58,6 +58,8 @@ private:
     void cheatSequence();
     void startButton();
     void menuCommand();
+    // Counts an opening of a window the menu opens, as building it or as a later one.
+    void countOpening(const QAction *action);
     void timerHandler();
     void recordFileAction();
     void playStretch();
@@ -81,7 +83,8 @@ private:
     int m_programs = 0;
     int m_gamesStarted = 0;
     int m_gamesEnded = 0;
-    // Per window the menu opens: openings that built it, and openings of a window built before.
+    // Per window the menu opens: openings that built it, and openings of a window built before
+    // (the records window is also built by the record check at the end of a game).
     std::map<QString, std::pair<int, int>> m_openings;
     QString m_failure;
 };
