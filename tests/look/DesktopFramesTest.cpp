@@ -75,21 +75,30 @@ bool has(const std::vector<std::uint32_t> &list, const char *name)
 
 xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
+// Whether check comes true within a few seconds; openbox works in its own time, the more so on a
+// busy machine.
+bool eventually(const std::function<bool()> &check)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!check()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 // Waits until openbox has framed the window and said what it allows.
 bool managed(QWidget &window)
 {
     const xcb_window_t id = xcb_window_t(window.winId());
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        QTest::qWait(20);
-        if (values(id, "_NET_FRAME_EXTENTS").size() == 4 && !values(id, "_NET_WM_ALLOWED_ACTIONS").empty()) {
-            QTest::qWait(150); // its frame drawn
-            return true;
-        }
-    }
-    return false;
+    return eventually([id] {
+        return values(id, "_NET_FRAME_EXTENTS").size() == 4 && !values(id, "_NET_WM_ALLOWED_ACTIONS").empty();
+    });
 }
+
+QImage screenShot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
 struct Frame {
     QRect client;     // on the screen
@@ -197,6 +206,10 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
 {
     TForm1 form;
     ASSERT_TRUE(managed(form));
+    // To the left, out of the way: the right halves of the title bars are then seen against the
+    // empty screen until openbox draws them.
+    form.move(0, 0);
+    ASSERT_TRUE(eventually([&] { return frameOf(form).titleBar.right() < 400; }));
     const std::vector<std::function<QWidget *()>> makers{
         [] { return new TBtnBottomDlg; }, [] { return new TForm2; }, [] { return new TAboutBox; },
         [] { return new TForm3; },        [] { return new TForm4; },
@@ -215,12 +228,13 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
         EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
         EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
         EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
-        const Frame frame = frameOf(*dialog);
-        EXPECT_EQ(frame.client.size(), client) << "the window manager changed the fixed size";
-        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        EXPECT_EQ(boxesAtTheRight(screen, frame.titleBar), 1) << "boxes other than the close box";
+        EXPECT_EQ(frameOf(*dialog).client.size(), client) << "the window manager changed the fixed size";
+        // Waited for, as openbox draws the frame after it has framed the window.
+        int boxes = 0;
+        EXPECT_TRUE(eventually([&] { return (boxes = boxesAtTheRight(screenShot(), frameOf(*dialog).titleBar)) == 1; }))
+            << boxes << " boxes: others than the close box";
         // Still a keyboard-driven dialog: it has the focus.
-        EXPECT_EQ(QGuiApplication::focusWindow(), dialog->windowHandle());
+        EXPECT_TRUE(eventually([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }));
         dialog->hide();
     }
 }
@@ -239,10 +253,10 @@ TEST_F(DesktopFrames, PlayWindowAllowsMinimiseAndCloseButNoMaximise)
     EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
     EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
     EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
-    const Frame frame = frameOf(form);
-    EXPECT_EQ(frame.client.size(), client);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    EXPECT_EQ(boxesAtTheRight(screen, frame.titleBar), 3);
+    EXPECT_EQ(frameOf(form).client.size(), client);
+    int boxes = 0;
+    EXPECT_TRUE(eventually([&] { return (boxes = boxesAtTheRight(screenShot(), frameOf(form).titleBar)) == 3; }))
+        << boxes << " boxes";
 }
 
 } // namespace
@@ -277,16 +291,13 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         tumblo::InstallProgramFonts();
         if (SkipReason().isEmpty()) {
-            // Openbox is up once it names itself on the root window.
-            QElapsedTimer clock;
-            clock.start();
-            while (values(root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
-                if (clock.elapsed() > 10000 || windowManager.state() != QProcess::Running) {
-                    SkipReason() = QStringLiteral("openbox did not take the display");
-                    break;
-                }
-                QTest::qWait(50);
-            }
+            // Openbox names itself on the root window before it takes windows in: ready once it
+            // has framed a first one.
+            QWidget probe;
+            probe.resize(100, 50);
+            probe.show();
+            if (!managed(probe))
+                SkipReason() = QStringLiteral("openbox did not take the display");
         }
         result = RUN_ALL_TESTS();
     }
