@@ -3,7 +3,6 @@
 #include "DisplayServer.h"
 
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
