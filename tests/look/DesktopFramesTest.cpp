@@ -1,12 +1,11 @@
 // The title-bar boxes openbox draws on the game's windows, seen on a private Xvfb display.
-#include "DialogFrame.h"
+#include "AppWindows.h"
 #include "DisplayServer.h"
 #include "Fonts.h"
 #include "HelpWindow.h"
 #include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
 #include "StartSettingsDialog.h"
-#include "AppWindows.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm3.h"
@@ -77,12 +76,12 @@ xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection()
 
 // Whether check comes true within a few seconds; openbox works in its own time, the more so on a
 // busy machine.
-bool eventually(const std::function<bool()> &check)
+bool eventually(const std::function<bool()> &check, int milliseconds = 5000)
 {
     QElapsedTimer clock;
     clock.start();
     while (!check()) {
-        if (clock.elapsed() > 5000)
+        if (clock.elapsed() > milliseconds)
             return false;
         QTest::qWait(20);
     }
@@ -90,12 +89,12 @@ bool eventually(const std::function<bool()> &check)
 }
 
 // Waits until openbox has framed the window and said what it allows.
-bool managed(QWidget &window)
+bool managed(QWidget &window, int milliseconds = 5000)
 {
     const xcb_window_t id = xcb_window_t(window.winId());
     return eventually([id] {
         return values(id, "_NET_FRAME_EXTENTS").size() == 4 && !values(id, "_NET_WM_ALLOWED_ACTIONS").empty();
-    });
+    }, milliseconds);
 }
 
 QImage screenShot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
@@ -296,7 +295,7 @@ int main(int argc, char **argv)
             QWidget probe;
             probe.resize(100, 50);
             probe.show();
-            if (!managed(probe))
+            if (!managed(probe, 15000))
                 SkipReason() = QStringLiteral("openbox did not take the display");
         }
         result = RUN_ALL_TESTS();
