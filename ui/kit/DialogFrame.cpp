@@ -19,7 +19,7 @@ namespace {
 
 #ifdef TUMBLO_SETS_WINDOW_TYPE
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+xcb_atom_t dialogFrameAtom(xcb_connection_t *connection, const char *name)
 {
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
@@ -29,7 +29,7 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 }
 
 // The first value of a window's property, or the whole text of a string one.
-QByteArray readProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+QByteArray dialogFrameProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
                         xcb_atom_t type)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -45,14 +45,14 @@ QByteArray readProperty(xcb_connection_t *connection, xcb_window_t window, xcb_a
 // The name the running window manager gives itself (EWMH), empty without one.
 QByteArray windowManagerName(xcb_connection_t *connection, xcb_window_t root)
 {
-    const QByteArray check = readProperty(connection, root, internAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
+    const QByteArray check = dialogFrameProperty(connection, root, dialogFrameAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
                                           XCB_ATOM_WINDOW);
     if (check.size() < int(sizeof(xcb_window_t)))
         return {};
     xcb_window_t manager;
     std::memcpy(&manager, check.constData(), sizeof manager);
-    return readProperty(connection, manager, internAtom(connection, "_NET_WM_NAME"),
-                        internAtom(connection, "UTF8_STRING"));
+    return dialogFrameProperty(connection, manager, dialogFrameAtom(connection, "_NET_WM_NAME"),
+                        dialogFrameAtom(connection, "UTF8_STRING"));
 }
 
 void typeAsToolbarUnderOpenbox(QWidget &window)
@@ -65,9 +65,9 @@ void typeAsToolbarUnderOpenbox(QWidget &window)
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen || windowManagerName(connection, screen->root) != "Openbox")
         return;
-    const xcb_atom_t types[] = {internAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                internAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, internAtom(connection, "_NET_WM_WINDOW_TYPE"),
+    const xcb_atom_t types[] = {dialogFrameAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                dialogFrameAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, dialogFrameAtom(connection, "_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 2, types);
     xcb_flush(connection);
 }
