@@ -49,6 +49,7 @@ void TForm1::BuildMenu()
 
 // Every command but exit waits for the start-up tick: until it has run there are no cells to
 // colour, no first game to replace, and the about window is still up as the splash.
+// A window's first opening builds it inside the frame, with play already frozen.
 
 void TForm1::N1Click()
 {
@@ -63,8 +64,7 @@ void TForm1::S1Click()
 {
     if (!m_startupDone || !m_windows.Form3)
         return;
-    RunFramed(game.TimersBeforeDialog,
-                    [this] { m_windows.Form3->exec(); });
+    RunFramed(game.TimersBeforeDialog, [this] { m_windows.Form3->exec(); });
 }
 
 void TForm1::T1Click()
@@ -72,7 +72,7 @@ void TForm1::T1Click()
     if (!m_startupDone || !m_windows.BtnBottomDlg)
         return;
     RunFramed(game.TimersBeforeDialog,
-                    [this] { StartSettingsExchange(game, *m_windows.BtnBottomDlg); });
+              [this] { StartSettingsExchange(game, *m_windows.BtnBottomDlg); });
 }
 
 void TForm1::B1Click()
@@ -80,7 +80,7 @@ void TForm1::B1Click()
     if (!m_startupDone || !m_windows.Form2)
         return;
     RunFramed(game.TimersBeforeDialog,
-                    [this] { PieceSetExchange(game, *m_windows.Form2, PieceSetBoxes); });
+              [this] { PieceSetExchange(game, *m_windows.Form2, PieceSetBoxes); });
 }
 
 void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow)
@@ -139,16 +139,14 @@ void TForm1::C1Click()
 {
     if (!m_startupDone || !m_windows.Form4)
         return;
-    RunFramed(game.TimersBeforeDialog,
-                    [this] { m_windows.Form4->exec(); });
+    RunFramed(game.TimersBeforeDialog, [this] { m_windows.Form4->exec(); });
 }
 
 void TForm1::A1Click()
 {
     if (!m_startupDone || !m_windows.AboutBox)
         return;
-    RunFramed(game.TimersBeforeDialog,
-                    [this] { m_windows.AboutBox->exec(); });
+    RunFramed(game.TimersBeforeDialog, [this] { m_windows.AboutBox->exec(); });
 }
 
 } // namespace tumblo
