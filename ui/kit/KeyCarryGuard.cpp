@@ -101,9 +101,12 @@ bool KeyCarryGuard::swallowsPress(Window &window, const QKeyEvent &event, bool u
     const auto it = std::find_if(window.carried.begin(), window.carried.end(),
                                  [key](const Carried &c) { return c.key == key; });
     if (it != window.carried.end()) {
-        // Timestamp 0 is an event made by the program, which pairs with nothing.
-        const bool repeat = !it->releasedAt || event.isAutoRepeat()
-                            || (event.timestamp() != 0 && *it->releasedAt == event.timestamp());
+        // The keyboard's repeat is flagged, or under X the press half of a release+press pair
+        // with one timestamp (0: an event made by the program, which pairs with nothing). A
+        // press without either is new: the release went to a window that a modal one blocked.
+        const bool repeat = event.isAutoRepeat()
+                            || (it->releasedAt && event.timestamp() != 0
+                                && *it->releasedAt == event.timestamp());
         if (repeat) {
             if (update)
                 it->releasedAt.reset();
@@ -166,7 +169,7 @@ bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
-        if (!event->spontaneous() && watched->isWidgetType()) {
+            if (!event->spontaneous() && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow() && widget != m_main && isAnsweredWindow(widget)) {
                 if (event->type() == QEvent::Show)

@@ -17,7 +17,9 @@ namespace tumblo {
 
 // An application-wide event filter. When a window other than the main one opens, the keys then
 // down are remembered for it: their repeats (flagged, or X's release+press pairs with one
-// timestamp) and their release are swallowed there, and only a new press acts. While a
+// timestamp) and their release are swallowed there, and only a new press acts. Releases that Qt
+// drops for a window blocked by a modal one never reach the filter, so a key can be thought down
+// when it is not; its next press, being no repeat, acts. While a
 // QuietOpening lives, a window that opens by itself also swallows every key press during its
 // first kQuietMs on screen. Mouse input is never touched, nor are the main window's keys.
 class KeyCarryGuard : public QObject {

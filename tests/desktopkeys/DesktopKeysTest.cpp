@@ -1,0 +1,299 @@
+// Real X key events (xdotool) under openbox: keys carried across the end of a game into the
+// windows that follow, the player leaving for another program or minimising, and P by its place.
+#include "PlayFixture.h"
+#include "XSession.h"
+
+#include "GlyphButton.h"
+#include "KeyCarryGuard.h"
+#include "RecordFile.h"
+#include "TForm3.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace tumblo::test {
+namespace {
+
+const QString kQuestion = QStringLiteral("真的想要删除最高纪录?");
+
+// Watches the windows that open while a script plays, every 10 ms and inside their modal loops.
+class Watch : public QObject {
+public:
+    Watch(QString flags, const QProcess &script) : m_flags(std::move(flags)), m_script(script)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &Watch::poll);
+        m_poll.start(10);
+        qApp->installEventFilter(this); // after the guard, so it sees what the guard swallows
+    }
+    ~Watch() override { qApp->removeEventFilter(this); }
+
+    bool recordsSeen = false;
+    bool focusLeftOk = false;
+    bool questionSeen = false;
+    bool nameBoxSeen = false;
+    qint64 nameBoxMs = -1;
+    // Both numbers 0: the file was put back to its fresh state.
+    bool recordsReset = false;
+    int downPressesInRecords = 0;
+    // A window still open well after the script has ended is closed.
+    bool leftOpen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Counted where X delivers them, before the guard can swallow them.
+        auto *records = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+        if (event->type() == QEvent::KeyPress && records && watched == records->windowHandle()
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
+            ++downPressesInRecords;
+        return false;
+    }
+
+private:
+    void touch(const char *name)
+    {
+        QFile file(QDir(m_flags).filePath(QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+    }
+
+    void poll()
+    {
+        QByteArray lines, linesName, score, scoreName;
+        if (ReadRecordFile(lines, linesName, score, scoreName) && lines == "0" && score == "0")
+            recordsReset = true;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *records = qobject_cast<TForm3 *>(modal)) {
+            if (!recordsSeen)
+                touch("records");
+            recordsSeen = true;
+            if (records->focusWidget() != records->BitBtn1)
+                focusLeftOk = true;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->text() == kQuestion) {
+            if (!questionSeen)
+                touch("question");
+            questionSeen = true;
+        }
+        if (qobject_cast<QInputDialog *>(modal)) {
+            if (!nameBoxSeen)
+                m_nameBoxClock.start();
+            nameBoxSeen = true;
+        } else if (nameBoxSeen && nameBoxMs < 0) {
+            nameBoxMs = m_nameBoxClock.elapsed();
+        }
+        const bool scriptOver = m_script.state() == QProcess::NotRunning;
+        if (modal && scriptOver && ++m_openAfterScript > 150) {
+            leftOpen = true;
+            modal->close();
+        }
+    }
+
+    QString m_flags;
+    const QProcess &m_script;
+    QTimer m_poll;
+    QElapsedTimer m_nameBoxClock;
+    int m_openAfterScript = 0;
+};
+
+class DesktopKeysTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        if (SessionDisplay().isEmpty())
+            GTEST_SKIP() << "no X display with a window manager: "
+                         << SessionError().toStdString();
+        ASSERT_TRUE(m_flags.isValid());
+        PlayTest::SetUp();
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), 5000));
+    }
+
+    void TearDown() override
+    {
+        if (!SessionDisplay().isEmpty()) {
+            run(QStringLiteral("xdotool keyup Down keyup Left keyup Return; setxkbmap us"));
+            QTest::qWait(50);
+        }
+        PlayTest::TearDown();
+    }
+
+    // A game at level 9 over 20 filled rows: over within a second or two.
+    void startShortGame()
+    {
+        game().StartLevel = 9;
+        game().StartRows = 20;
+        startGame();
+    }
+
+    // Runs a shell script on the test's display; $F is a folder for flags, waitfor NAME waits
+    // for one (set by the watch), $PLAY is the play window.
+    void startScript(const QString &script)
+    {
+        const QString prelude = QStringLiteral(
+            "F='%1'; PLAY=%2; waitfor() { i=0; while [ ! -e \"$F/$1\" ] && [ $i -lt 500 ]; "
+            "do sleep 0.02; i=$((i+1)); done; }\n").arg(m_flags.path()).arg(form().winId());
+        m_script.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_script.start(QStringLiteral("sh"), {QStringLiteral("-c"), prelude + script});
+        ASSERT_TRUE(m_script.waitForStarted());
+    }
+
+    // Waits for the script and the windows it answers; true when all is over in time.
+    bool finishScript()
+    {
+        const bool over = QTest::qWaitFor(
+            [this] { return m_script.state() == QProcess::NotRunning; }, 30000);
+        return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000) && over;
+    }
+
+    static void run(const QString &script)
+    {
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    }
+
+    QByteArray recordBytes()
+    {
+        QFile file(recordDir.filePath(QStringLiteral("RANKS.INI")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString flags() const { return m_flags.path(); }
+
+    QTemporaryDir m_flags;
+    QProcess m_script;
+};
+
+TEST_F(DesktopKeysTest, DownHeldIntoTheRecordsLeavesTheirFocusAndTheFile)
+{
+    ASSERT_TRUE(WriteRecordFile("50", "Ann", "99999", "Ann"));
+    const QByteArray before = recordBytes();
+    Watch watch(flags(), m_script);
+    startShortGame();
+    startScript(QStringLiteral("xdotool keydown Down; waitfor records; sleep 1; xdotool keyup Down;"
+                               " sleep 0.3; xdotool key Return"));
+    EXPECT_TRUE(finishScript());
+    EXPECT_TRUE(watch.recordsSeen);
+    EXPECT_GT(watch.downPressesInRecords, 3) << "Down repeated into the records";
+    EXPECT_FALSE(watch.focusLeftOk);
+    EXPECT_FALSE(watch.questionSeen);
+    EXPECT_FALSE(watch.leftOpen) << "Enter on 确定 closes the records";
+    EXPECT_EQ(recordBytes(), before);
+}
+
+TEST_F(DesktopKeysTest, EnterEveryHundredMillisecondsNeverDeletesTheRecords)
+{
+    // A score beats 0: the name box comes first, then the records.
+    ASSERT_TRUE(WriteRecordFile("50", "Ann", "0", "Ann"));
+    Watch watch(flags(), m_script);
+    startShortGame();
+    startScript(QStringLiteral("for i in $(seq 45); do xdotool key Return; sleep 0.1; done"));
+    EXPECT_TRUE(finishScript());
+    EXPECT_TRUE(watch.nameBoxSeen);
+    EXPECT_TRUE(watch.recordsSeen);
+    EXPECT_GE(watch.nameBoxMs, KeyCarryGuard::kQuietMs - 20) << "an Enter answered the name box at once";
+    EXPECT_FALSE(watch.questionSeen);
+    EXPECT_FALSE(watch.recordsReset);
+    EXPECT_FALSE(watch.leftOpen);
+    QByteArray lines, linesName, score, scoreName;
+    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
+    EXPECT_EQ(linesName, "Ann");
+    EXPECT_EQ(scoreName, "Ann") << "the proposed name, taken by Enter";
+    EXPECT_NE(score, "0");
+}
+
+TEST_F(DesktopKeysTest, AFreshTabThenEnterOnDeleteStillAsksAndYesStillDeletes)
+{
+    ASSERT_TRUE(WriteRecordFile("50", "Ann", "99999", "Ann"));
+    Watch watch(flags(), m_script);
+    startShortGame();
+    startScript(QStringLiteral("waitfor records; sleep 0.5; xdotool key Tab; sleep 0.1;"
+                               " xdotool key Return; waitfor question; sleep 0.2;"
+                               " xdotool key Return; sleep 0.3; xdotool key Escape"));
+    EXPECT_TRUE(finishScript());
+    EXPECT_TRUE(watch.questionSeen);
+    EXPECT_TRUE(watch.recordsReset);
+    EXPECT_FALSE(watch.leftOpen);
+    QByteArray lines, linesName, score, scoreName;
+    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
+    EXPECT_EQ(lines, "0");
+    EXPECT_EQ(score, "0");
+}
+
+TEST_F(DesktopKeysTest, LeavingForAnotherProgramLetsHeldKeysGoAndPauses)
+{
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("tumblo-other"),
+                                             QStringLiteral("-geometry"),
+                                             QStringLiteral("200x80+700+20"), QStringLiteral("other")});
+    ASSERT_TRUE(other.waitForStarted());
+    run(QStringLiteral("xdotool search --sync --name '^tumblo-other$' >/dev/null"));
+    startGame();
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), 5000));
+    Watch watch(flags(), m_script);
+    run(QStringLiteral("xdotool keydown Down keydown Left"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return game().DownHeld == 1 && game().LeftHeld == 1; }));
+    startScript(QStringLiteral("id=$(xdotool search --sync --name '^tumblo-other$' | head -1);"
+                               " xdotool windowactivate --sync $id; xdotool keyup Left keyup Down;"
+                               " sleep 0.3"));
+    EXPECT_TRUE(finishScript());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return game().Paused == 1; }, 3000));
+    EXPECT_EQ(game().DownHeld + game().LeftHeld, 0);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("继续"));
+    EXPECT_EQ(form().Timer1->interval(), game().LevelIntervals[game().Level]);
+
+    run(QStringLiteral("xdotool windowactivate --sync %1").arg(form().winId()));
+    QTest::qWait(300);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("继续")) << "never resumes by itself";
+    other.terminate();
+    other.waitForFinished(3000);
+}
+
+TEST_F(DesktopKeysTest, MinimisingPausesARunningGameOnly)
+{
+    // Through the window manager, which iconifies the window and tells the program.
+    const auto minimiseAndBack = [this] {
+        form().showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form().isMinimized(); }, 3000));
+        form().showNormal();
+        form().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form(), 3000));
+    };
+    startUp();
+    minimiseAndBack();
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("开始")) << "waiting";
+    EXPECT_EQ(game().GameOver, 1);
+
+    form().SpeedButton1Click();
+    ASSERT_EQ(form().SpeedButton1->text(), QStringLiteral("暂停"));
+    minimiseAndBack();
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("继续"));
+}
+
+TEST_F(DesktopKeysTest, PStartsAndPausesUnderALayoutWithoutLatinLetters)
+{
+    run(QStringLiteral("setxkbmap ru"));
+    QTest::qWait(200);
+    startUp();
+    // The P place types Cyrillic ze under this layout.
+    run(QStringLiteral("xdotool key Cyrillic_ze"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return game().GameOver == 0; }, 3000));
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("暂停"));
+    run(QStringLiteral("xdotool key Cyrillic_ze"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return game().Paused == 1; }, 3000));
+    // Another key of the layout does nothing.
+    run(QStringLiteral("xdotool key Cyrillic_ha"));
+    QTest::qWait(100);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("继续"));
+}
+
+} // namespace
+} // namespace tumblo::test
