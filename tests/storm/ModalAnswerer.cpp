@@ -131,6 +131,9 @@ void ModalAnswerer::poll()
         m_log.note(QStringLiteral("  modal opens: %1").arg(ModalKind(modal)));
         m_open.push_back({modal, 0, m_dice.below(5), 0});
         it = std::prev(m_open.end());
+        repeatHeldKeys(modal);
+        if (!modal->isVisible())
+            return;
     }
     Open &open = *it;
     if (const QString fault = m_frozenCheck(); !fault.isEmpty())
@@ -166,6 +169,7 @@ void ModalAnswerer::poll()
 
 void ModalAnswerer::pressKey(QWidget *modal, Qt::Key key)
 {
+    touched(key);
     // Through the window system, as a real key would come, or straight to the focused control.
     QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
     if (modal->windowHandle() && m_dice.chance(0.5))

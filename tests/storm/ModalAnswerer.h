@@ -27,6 +27,12 @@ public:
     // The play window, for keys sent to it while a modal window blocks it; may be null.
     void setPlayWindow(QWidget *form) { m_form = form; }
 
+    // The keys held through key events; each window that opens is sent their repeats, which
+    // must not act on it.
+    void setHeldKeys(std::function<std::vector<int>()> heldKeys) { m_heldKeys = std::move(heldKeys); }
+    // Told of every key the answerer presses or lets go of: no longer held since before.
+    void setKeyTouched(std::function<void(int)> touched) { m_keyTouched = std::move(touched); }
+
     // Level 9 and many start rows are favoured, so that games end quickly.
     void setFavourShortGames(bool favour) { m_favourShortGames = favour; }
     // The next start settings dialog is answered with level 9, many rows and "确定".
@@ -46,12 +52,18 @@ private:
     void changeNameInput(QWidget *modal);
     void changeColour(QWidget *modal);
     void keyToPlayWindow();
+    void repeatHeldKeys(QWidget *modal);
     void pressKey(QWidget *modal, Qt::Key key);
     void fail(const QString &text);
 
     Dice &m_dice;
     StormLog &m_log;
     std::function<QString()> m_frozenCheck;
+    std::function<std::vector<int>()> m_heldKeys;
+    std::function<void(int)> m_keyTouched;
+    void touched(int key) { if (m_keyTouched) m_keyTouched(key); }
+    // Timestamps of the X-style repeat pairs sent, far above those of QTest's events.
+    quint64 m_repeatStamp = quint64(1) << 40;
     QPointer<QWidget> m_form;
     QTimer m_poll;
     // The modal windows seen open, innermost last (a question over the records dialog).

@@ -10,6 +10,7 @@
 #include "TForm1.h"
 #include "TForm3.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QInputDialog>
@@ -86,7 +87,9 @@ void ModalAnswerer::changeStartSettings(QWidget *modal)
         break;
     }
     default:
-        QTest::keyClick(bar, m_dice.chance(0.5) ? Qt::Key_Right : Qt::Key_Left);
+        const Qt::Key key = m_dice.chance(0.5) ? Qt::Key_Right : Qt::Key_Left;
+        touched(key);
+        QTest::keyClick(bar, key);
         break;
     }
     m_log.note(QStringLiteral("  start settings: rows %1 level %2")
@@ -179,10 +182,38 @@ void ModalAnswerer::keyToPlayWindow()
                                    Qt::Key_Control, Qt::Key_Return, Qt::Key_Delete};
     const Qt::Key key = m_dice.pick(keys);
     m_log.note(QStringLiteral("  key %1 to the blocked play window").arg(int(key), 0, 16));
+    touched(key);
     if (m_dice.chance(0.5))
         QTest::keyPress(m_form->windowHandle(), key);
     else
         QTest::keyRelease(m_form->windowHandle(), key);
+}
+
+void ModalAnswerer::repeatHeldKeys(QWidget *modal)
+{
+    const std::vector<int> keys = m_heldKeys ? m_heldKeys() : std::vector<int>();
+    if (keys.empty())
+        return;
+    QPointer<QWidget> focus = modal->focusWidget();
+    QWidget *target = focus ? focus.data() : modal;
+    m_log.note(QStringLiteral("  repeats of %1 held keys").arg(keys.size()));
+    for (const int key : keys) {
+        // The keyboard's repeat: a flagged press, then X's release+press with one timestamp.
+        QKeyEvent flagged(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(target, &flagged);
+        const quint64 stamp = ++m_repeatStamp;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        release.setTimestamp(stamp);
+        QCoreApplication::sendEvent(target, &release);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        press.setTimestamp(stamp);
+        QCoreApplication::sendEvent(target, &press);
+        if (QApplication::activeModalWidget() != modal || modal->focusWidget() != focus) {
+            fail(QStringLiteral("a key held since before %1 opened acted on it (key %2)")
+                     .arg(ModalKind(modal)).arg(key, 0, 16));
+            return;
+        }
+    }
 }
 
 } // namespace tumblo::storm

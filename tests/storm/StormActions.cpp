@@ -6,7 +6,9 @@
 #include "TForm1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,8 +45,10 @@ void StormDriver::act()
         startButton();
     else if (roll < 82)
         menuCommand();
-    else if (roll < 97)
+    else if (roll < 95)
         timerHandler();
+    else if (roll < 97)
+        leaveAction();
     else if (roll < 99)
         recordFileAction();
     else
@@ -62,6 +66,9 @@ void StormDriver::playStretch()
         countOpening(form().T1);
         form().T1->trigger();
         form().N1->trigger();
+        // Now and then Down is held through the end of the game into the windows that follow.
+        if (m_held.count(Qt::Key_Down) == 0 && m_dice.chance(0.5))
+            noteHeld(Qt::Key_Down, pressGameKey(Qt::Key_Down, false, true));
         return;
     }
     const bool running = form().game.GameOver == 0 && form().game.Paused == 0;
@@ -81,37 +88,91 @@ void StormDriver::playKeyAction()
     const int key = m_dice.pick(moves);
     if (m_held.count(key) != 0 && m_dice.chance(key == Qt::Key_Down ? 0.2 : 0.7)) {
         releaseGameKey(key);
-        m_held.erase(key);
+        noteReleased(key);
     } else if (m_held.count(key) == 0) {
-        pressGameKey(key, false);
-        m_held.insert(key);
+        noteHeld(key, pressGameKey(key, false));
     } else {
         pressGameKey(key, true);
     }
 }
 
-void StormDriver::pressGameKey(int qtKey, bool autoRepeat)
+bool StormDriver::pressGameKey(int qtKey, bool autoRepeat, bool eventsOnly)
 {
     const Qt::Key key = Qt::Key(qtKey);
-    switch (m_dice.below(autoRepeat ? 3 : 3)) {
+    switch (m_dice.below(eventsOnly ? 2 : 3)) {
     case 0:
         m_log.action("key press", QStringLiteral("press %1 (window system)").arg(keyName(key)));
         QTest::keyPress(form().windowHandle(), key);
-        break;
+        return true;
     case 1: {
         m_log.action("key press", QStringLiteral("press %1 (event%2)")
                                       .arg(keyName(key), autoRepeat ? ", auto-repeat" : ""));
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
         QCoreApplication::sendEvent(&form(), &event);
-        break;
+        return true;
     }
     default: {
         m_log.action("key press", QStringLiteral("FormOnKeyDown %1").arg(keyName(key)));
         std::uint16_t code = VirtualKeyOf(key);
         form().FormOnKeyDown(code);
-        break;
+        return false;
     }
     }
+}
+
+void StormDriver::noteHeld(int qtKey, bool throughEvents)
+{
+    m_held.insert(qtKey);
+    if (throughEvents)
+        m_heldByEvents.insert(qtKey);
+}
+
+void StormDriver::noteReleased(int qtKey)
+{
+    m_held.erase(qtKey);
+    m_heldByEvents.erase(qtKey);
+}
+
+void StormDriver::leaveAction()
+{
+    TForm1 &f = form();
+    const Game &g = f.game;
+    const QString caption = f.SpeedButton1->text();
+    const bool running = caption == QStringLiteral("暂停");
+    const Byte gameOver = g.GameOver;
+    // Leaving starts from the play window with the keyboard, as a player would.
+    QApplication::setActiveWindow(&f);
+    const bool minimise = m_dice.chance(0.5);
+    m_log.action(minimise ? "minimise and restore" : "focus loss and return",
+                 minimise ? QStringLiteral("minimise, then restore")
+                          : QStringLiteral("another program takes the keyboard, then gives it back"));
+    if (minimise)
+        f.showMinimized();
+    else
+        QApplication::setActiveWindow(nullptr);
+    // The keys are let go of over there; the game hears no release.
+    m_held.clear();
+    m_heldByEvents.clear();
+
+    QStringList faults;
+    const int held = g.DownHeld + g.LeftHeld + g.RightHeld + g.CwHeld + g.CcwHeld;
+    if (running && held != 0)
+        faults << QStringLiteral("%1 held flags survived leaving a running game").arg(held);
+    if (g.PauseKeyHeld != 0)
+        faults << QStringLiteral("P's held flag survived leaving");
+    if (running && (g.Paused != 1 || f.SpeedButton1->text() != QStringLiteral("继续")))
+        faults << QStringLiteral("a running game did not pause on leaving");
+    if (!running && (f.SpeedButton1->text() != caption || g.GameOver != gameOver))
+        faults << QStringLiteral("leaving changed a game that was not running (\"%1\" to \"%2\")")
+                      .arg(caption, f.SpeedButton1->text());
+    settle(m_dice.below(30));
+    if (minimise)
+        f.showNormal();
+    QApplication::setActiveWindow(&f);
+    if (running && f.SpeedButton1->text() != QStringLiteral("继续"))
+        faults << QStringLiteral("the game resumed by itself on coming back");
+    if (!faults.isEmpty() && m_leaveFault.isEmpty())
+        m_leaveFault = faults.join(u'\n');
 }
 
 void StormDriver::releaseGameKey(int qtKey)
@@ -158,10 +219,9 @@ void StormDriver::keyAction()
         }
     } else if (held) {
         releaseGameKey(key);
-        m_held.erase(key);
+        noteReleased(key);
     } else {
-        pressGameKey(key, false);
-        m_held.insert(key);
+        noteHeld(key, pressGameKey(key, false));
     }
 }
 

@@ -52,6 +52,9 @@ StormDriver::StormDriver(const StormConfig &config)
       m_answerer(m_dice, m_log, [this] { return m_windows ? CheckFrozen(form()) : QString(); })
 {
     SetRecordDirectoryForTesting(m_recordDir.path());
+    m_answerer.setHeldKeys(
+        [this] { return std::vector<int>(m_heldByEvents.begin(), m_heldByEvents.end()); });
+    m_answerer.setKeyTouched([this](int key) { m_heldByEvents.erase(key); });
     // As the program runs: closing the play window ends a run, not the application's loop.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -72,6 +75,7 @@ void StormDriver::startProgram()
     m_closed = false;
     m_calmUntil = 0;
     m_held.clear();
+    m_heldByEvents.clear();
     m_windows = std::make_unique<AppWindows>(&m_random);
     m_ops = std::make_unique<CountingOps>(form(), m_gamesStarted, m_gamesEnded);
     form().game.Attach(m_ops.get(), &m_random);
@@ -99,7 +103,7 @@ void StormDriver::check(const char *when)
 {
     if (!m_failure.isEmpty())
         return;
-    QString fault = m_answerer.fault();
+    QString fault = m_leaveFault.isEmpty() ? m_answerer.fault() : m_leaveFault;
     if (fault.isEmpty() && QApplication::activeModalWidget())
         fault = QStringLiteral("a modal window (%1) is still open after the action")
                     .arg(ModalKind(QApplication::activeModalWidget()));

@@ -64,7 +64,12 @@ private:
     void recordFileAction();
     void playStretch();
     void playKeyAction();
-    void pressGameKey(int qtKey, bool autoRepeat);
+    // The player leaves the play window (focus to another program, or minimised) and comes back.
+    void leaveAction();
+    // Returns whether the press went through a key event (so the key carry guard saw it).
+    bool pressGameKey(int qtKey, bool autoRepeat, bool eventsOnly = false);
+    void noteHeld(int qtKey, bool throughEvents);
+    void noteReleased(int qtKey);
     void releaseGameKey(int qtKey);
     void typeCharacter(char ch);
 
@@ -78,6 +83,9 @@ private:
     std::unique_ptr<CountingOps> m_ops;
     QElapsedTimer m_clock;
     std::set<int> m_held;
+    // The held keys whose press came as a key event: the windows that open must ignore them.
+    std::set<int> m_heldByEvents;
+    QString m_leaveFault;
     bool m_closed = false;
     qint64 m_calmUntil = 0;
     int m_programs = 0;
