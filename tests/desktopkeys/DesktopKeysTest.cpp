@@ -256,6 +256,19 @@ TEST_F(DesktopKeysTest, LeavingForAnotherProgramLetsHeldKeysGoAndPauses)
     other.waitForFinished(3000);
 }
 
+TEST_F(DesktopKeysTest, AWindowOfTheGameTakingTheKeyboardIsNoLeave)
+{
+    startGame();
+    Watch watch(flags(), m_script);
+    startScript(QStringLiteral("waitfor records; sleep 0.3; xdotool key Escape; sleep 0.5"));
+    QTimer::singleShot(0, &form(), [this] { form().S1Click(); });
+    EXPECT_TRUE(finishScript());
+    EXPECT_TRUE(watch.recordsSeen);
+    EXPECT_FALSE(watch.leftOpen) << "Escape closes the records";
+    EXPECT_EQ(game().Paused, 0);
+    EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("暂停"));
+}
+
 TEST_F(DesktopKeysTest, MinimisingPausesARunningGameOnly)
 {
     // Through the window manager, which iconifies the window and tells the program.
