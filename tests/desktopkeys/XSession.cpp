@@ -5,6 +5,9 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace tumblo::test {
 namespace {
 
@@ -33,6 +36,10 @@ bool XSession::fail(const QString &why)
 
 bool XSession::start()
 {
+    // A test killed midway (a timeout, a closed pipe) takes its servers with it.
+    const auto dieWithTest = [] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); };
+    m_server.setChildProcessModifier(dieWithTest);
+    m_windowManager.setChildProcessModifier(dieWithTest);
     // -displayfd picks a free number and writes it once the server listens. A short key repeat
     // delay, so that a held key repeats within the tests' time.
     m_server.start(QStringLiteral("Xvfb"),
