@@ -215,7 +215,13 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
     };
     for (const auto &make : makers) {
         std::unique_ptr<QWidget> dialog(make());
-        dialog->hide(); // the about window shows itself as the splash
+        if (dialog->isVisible()) {
+            // The about window shows itself as the splash: let openbox frame it before it goes, as
+            // a hide racing its first framing can leave a busy openbox drawing no title bar.
+            ASSERT_TRUE(managed(*dialog));
+            dialog->hide();
+            QTest::qWait(100);
+        }
         const QSize client = dialog->size();
         showModal(*dialog);
         if (HasFatalFailure())
