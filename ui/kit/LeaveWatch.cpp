@@ -19,13 +19,17 @@ LeaveWatch::LeaveWatch(QWidget *window) : QObject(window), m_window(window)
 
 bool LeaveWatch::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every event to the window comes here, paints included: the type first.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowStateChange && type != QEvent::WindowDeactivate)
+        return false;
     // A window being hidden or destroyed is not left by the player.
     if (watched != m_window || m_window->isHidden())
         return false;
-    if (event->type() == QEvent::WindowStateChange && m_window->isMinimized())
+    if (type == QEvent::WindowStateChange && m_window->isMinimized())
         emit left();
     // The active window is already the new one: none means another program has the keyboard.
-    if (event->type() == QEvent::WindowDeactivate && !QApplication::activeWindow())
+    if (type == QEvent::WindowDeactivate && !QApplication::activeWindow())
         emit left();
     return false;
 }

@@ -89,22 +89,27 @@ private:
 // A one-unit outline around fill, on device pixels, the part inside area.
 void paintBox(QPainter &painter, const QRect &rect, int unit, const QColor &fill, const QRect &area)
 {
-    painter.fillRect(rect & area, Qt::black);
+    const QRect part = rect & area;
     const QRect inside = rect.adjusted(unit, unit, -unit, -unit) & area;
+    // Wholly inside the outline (the well's background under a few cells), an opaque fill is enough.
+    if (inside != part || fill.alpha() != 255)
+        painter.fillRect(part, Qt::black);
     if (!inside.isEmpty())
         painter.fillRect(inside, fill);
 }
 
-// A raised frame of two shade lines, each one unit wide, on device pixels: light outside at the top
-// and left, dark outside at the bottom and right, and the reverse on the inner line.
-void paintRaisedFrame(QPainter &painter, const QRect &rect, int u, const QPalette &palette)
+// A raised frame of two shade lines, each one unit wide, on device pixels, the part inside area:
+// light outside at the top and left, dark outside at the bottom and right, and the reverse on the
+// inner line.
+void paintRaisedFrame(QPainter &painter, const QRect &rect, int u, const QPalette &palette, const QRect &area)
 {
     const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width(), b = rect.top() + rect.height();
     const QColor light = palette.color(QPalette::Light);
     const QColor dark = palette.color(QPalette::Dark);
     const auto band = [&](int x0, int y0, int x1, int y1, const QColor &colour) {
-        if (x1 > x0 && y1 > y0)
-            painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colour);
+        const QRect part = QRect(x0, y0, x1 - x0, y1 - y0) & area;
+        if (x1 > x0 && y1 > y0 && !part.isEmpty())
+            painter.fillRect(part, colour);
     };
     band(l, t, r - u, t + u, light);         // outer top
     band(l, t, l + u, b - u, light);         // outer left
@@ -251,13 +256,17 @@ void CellBoard::paintEvent(QPaintEvent *event)
 void CellBoard::paintArea(QPainter &painter, const QRect &area)
 {
     const QTransform toDevice = painter.deviceTransform();
-    const DeviceGrid grid(toDevice);
+    // Moved by whole pixels only (a scale factor of 1), the device's pixels are the logical ones: the
+    // painter's transform is left alone, and the grid is the logical one.
+    const bool moved = toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == qRound(toDevice.dx())
+                       && toDevice.dy() == qRound(toDevice.dy());
+    const DeviceGrid grid(moved ? QTransform() : toDevice);
     const QRect deviceArea = grid.cover(area);
     const int u = grid.unit();
-    painter.save();
-    // Device pixels from here on, up to the banner.
-    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setClipRect(deviceArea, Qt::IntersectClip);
+    const QTransform world = painter.worldTransform();
+    // Device pixels from here on, up to the banner, each fill cut to deviceArea: no clip to set.
+    if (!moved)
+        painter.setWorldTransform(toDevice.inverted() * world);
 
     // Bottom to top: window background, frame, well background, cells, banner.
     const bool background = !m_background.isHidden();
@@ -267,7 +276,7 @@ void CellBoard::paintArea(QPainter &painter, const QRect &area)
         const QRect frame = grid.rect(m_frame.geometry(), kWellOrigin);
         if (!m_frame.isHidden() && frame.intersects(deviceArea)
             && !frame.adjusted(2 * u, 2 * u, -2 * u, -2 * u).contains(deviceArea))
-            paintRaisedFrame(painter, frame, u, palette());
+            paintRaisedFrame(painter, frame, u, palette(), deviceArea);
     }
     if (background && backgroundRect.intersects(deviceArea))
         paintBox(painter, backgroundRect, u, m_background.brushColour(), deviceArea);
@@ -291,7 +300,8 @@ void CellBoard::paintArea(QPainter &painter, const QRect &area)
             if (preview(r, c).visible)
                 paintBox(painter, grid.rect(previewCellRect(r, c), kPreviewOrigin), u, preview(r, c).fill,
                          deviceArea);
-    painter.restore();
+    if (!moved)
+        painter.setWorldTransform(world);
 
     if (m_bannerVisible) {
         const QRect banner = bannerRect();
