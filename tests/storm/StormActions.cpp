@@ -137,6 +137,9 @@ void StormDriver::leaveAction()
 {
     TForm1 &f = form();
     const Game &g = f.game;
+    // A release still held back came before the leaving, and may itself pause (P): leaving
+    // takes it first, so the state to judge by is the one after it.
+    f.FlushKeyRelease();
     const QString caption = f.SpeedButton1->text();
     const bool running = caption == QStringLiteral("暂停");
     const Byte gameOver = g.GameOver;
