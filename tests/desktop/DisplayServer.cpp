@@ -5,13 +5,23 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace tumblo::test {
 
 namespace {
 
 constexpr int kStartMs = 10000;
+
+// A test killed midway (a timeout, a closed pipe) takes its servers with it.
+void dieWithTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 } // namespace
 
@@ -25,15 +35,17 @@ bool DisplayServer::fail(const QString &why)
     return false;
 }
 
-bool DisplayServer::startXvfb()
+bool DisplayServer::startXvfb(const QStringList &extra)
 {
+    dieWithTest(m_process);
     // -displayfd picks a free number and writes it to our pipe once the server listens.
-    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                             // no reset when our probe, its last client, leaves
-                                             QStringLiteral("-noreset")});
+    m_process.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                                        QStringLiteral("1024x768x24"),
+                                                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                        // no reset when our probe, its last client, leaves
+                                                        QStringLiteral("-noreset")}
+                                                + extra);
     if (!m_process.waitForStarted(kStartMs))
         return fail(QStringLiteral("Xvfb does not start"));
     QElapsedTimer clock;
@@ -51,8 +63,37 @@ bool DisplayServer::startXvfb()
     return true;
 }
 
+bool DisplayServer::startOpenbox()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    dieWithTest(m_windowManager);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(kStartMs))
+        return fail(QStringLiteral("openbox does not start"));
+    // Managing once it has set its check window on the root.
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        probe.waitForFinished(kStartMs);
+        if (probe.readAllStandardOutput().contains("window id"))
+            return true;
+        if (clock.elapsed() > 2 * kStartMs || m_windowManager.state() != QProcess::Running)
+            return fail(QStringLiteral("openbox does not manage the display"));
+        QThread::msleep(50);
+    }
+}
+
 bool DisplayServer::startWeston()
 {
+    dieWithTest(m_process);
     if (!m_runtime.isValid()) // QTemporaryDir makes it 0700, as a runtime folder must be
         return fail(QStringLiteral("no runtime folder"));
     m_display = QByteArrayLiteral("tumblo-test-wayland");
@@ -82,12 +123,14 @@ bool DisplayServer::startWeston()
 
 void DisplayServer::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    for (QProcess *process : {&m_windowManager, &m_process}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
     }
 }
 

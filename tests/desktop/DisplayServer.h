@@ -1,11 +1,13 @@
-// Real display servers started for a test and stopped again by their process id: Xvfb, and a
-// headless Weston in a private runtime folder.
+// Real display servers started for a test and stopped again by their process id: Xvfb, with
+// openbox on it where a window manager is needed, and a headless Weston in a private runtime
+// folder.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tumblo::test {
@@ -18,9 +20,12 @@ public:
     DisplayServer &operator=(const DisplayServer &) = delete;
     ~DisplayServer() { stop(); }
 
-    // Each returns true once the server takes connections; error() says why not.
-    bool startXvfb();
+    // Each returns true once the server takes connections; error() says why not. extra goes on
+    // Xvfb's command line.
+    bool startXvfb(const QStringList &extra = {});
     bool startWeston();
+    // On the Xvfb display: true once openbox manages it.
+    bool startOpenbox();
     void stop();
 
     // ":N" for Xvfb; the socket name (for WAYLAND_DISPLAY) for Weston.
@@ -33,6 +38,7 @@ private:
     bool fail(const QString &why);
 
     QProcess m_process;
+    QProcess m_windowManager;
     QTemporaryDir m_runtime;
     QByteArray m_display;
     QString m_error;

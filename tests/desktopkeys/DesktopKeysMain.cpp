@@ -1,4 +1,5 @@
 // The test program: its own X display with a window manager, then the application on it.
+#include "DisplayServer.h"
 #include "XSession.h"
 
 #include <QApplication>
@@ -10,8 +11,11 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    tumblo::test::XSession session;
-    if (session.start()) {
+    tumblo::test::DisplayServer session;
+    // A short key repeat delay, so that a held key repeats within the tests' time.
+    if (session.startXvfb({QStringLiteral("-ardelay"), QStringLiteral("200"),
+                           QStringLiteral("-arinterval"), QStringLiteral("30")})
+        && session.startOpenbox()) {
         tumblo::test::SessionDisplay() = session.display();
         qputenv("DISPLAY", session.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

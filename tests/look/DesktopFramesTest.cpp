@@ -273,18 +273,8 @@ int main(int argc, char **argv)
     using namespace tumblo::test;
     ::testing::InitGoogleTest(&argc, argv);
     DisplayServer server;
-    QProcess windowManager;
-    if (!server.startXvfb()) {
-        SkipReason() = QStringLiteral("no X server: ") + server.error();
-    } else {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
-        windowManager.setProcessEnvironment(env);
-        windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!windowManager.waitForStarted(10000))
-            SkipReason() = QStringLiteral("openbox does not start");
-    }
+    if (!server.startXvfb() || !server.startOpenbox())
+        SkipReason() = QStringLiteral("no X server with openbox: ") + server.error();
     int result = 0;
     {
         if (SkipReason().isEmpty()) {
@@ -305,12 +295,6 @@ int main(int argc, char **argv)
                 SkipReason() = QStringLiteral("openbox did not take the display");
         }
         result = RUN_ALL_TESTS();
-    }
-    if (windowManager.state() != QProcess::NotRunning) {
-        windowManager.terminate();
-        if (!windowManager.waitForFinished(5000))
-            windowManager.kill();
-        windowManager.waitForFinished(5000);
     }
     server.stop();
     return result;
