@@ -12,6 +12,12 @@ namespace tumblo {
 
 namespace {
 
+// Beside the program when the player can keep it there, otherwise in the player's data folder.
+QString chooseRecordFile(const QString &beside)
+{
+    return RecordFileUsableAt(beside) ? beside : UserRecordFileName();
+}
+
 // Writes a whole new file beside the old one and renames it over, so a failure at any point
 // (full disk, read-only medium, a crash) leaves the old records in place.
 bool replaceRecordFile(const QByteArray &bytes)
@@ -34,8 +40,7 @@ bool replaceRecordFile(const QByteArray &bytes)
 
 QString RecordFileName()
 {
-    const QString beside = ProgramRecordFileName();
-    return RecordFileUsableAt(beside) ? beside : UserRecordFileName();
+    return chooseRecordFile(ProgramRecordFileName());
 }
 
 bool ResetRecordFile()
@@ -53,7 +58,7 @@ bool ReadRecordFile(QByteArray &BestLines, QByteArray &BestLinesName, QByteArray
                     QByteArray &BestScoreName)
 {
     const QString beside = ProgramRecordFileName();
-    QString path = RecordFileName();
+    QString path = chooseRecordFile(beside);
     // Until the player has a file of their own, the records beside the program are where they
     // start from, so a record kept there is not lost when the player cannot write there.
     if (path != beside && !QFileInfo::exists(path))

@@ -8,6 +8,7 @@
 
 #if defined(TUMBLO_HAVE_XCB) && QT_CONFIG(xcb)
 #define TUMBLO_SETS_WINDOW_TYPE
+#include <QHash>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -19,12 +20,19 @@ namespace {
 
 #ifdef TUMBLO_SETS_WINDOW_TYPE
 
+// Interned once: the names are fixed and the program keeps its one connection.
 xcb_atom_t dialogFrameAtom(xcb_connection_t *connection, const char *name)
 {
+    static QHash<QByteArray, xcb_atom_t> atoms;
+    const auto known = atoms.constFind(name);
+    if (known != atoms.cend())
+        return *known;
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        atoms.insert(name, atom);
     return atom;
 }
 

@@ -36,8 +36,6 @@ KeyCarryGuard::KeyId KeyCarryGuard::keyId(const QKeyEvent &event)
     return KeyId(event.key()) & 0x7fffffffu;
 }
 
-bool KeyCarryGuard::isDown(const QKeyEvent &event) const { return m_down.count(keyId(event)) != 0; }
-
 void KeyCarryGuard::windowOpened(QWidget *window)
 {
     windowClosed(window);

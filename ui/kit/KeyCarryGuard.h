@@ -43,9 +43,6 @@ public:
         KeyCarryGuard &m_guard;
     };
 
-    // Whether the key of this event is down as far as the guard has seen.
-    bool isDown(const QKeyEvent &event) const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QWidget>
 
-class QPainter;
 
 namespace tumblo {
 
@@ -44,8 +43,6 @@ public:
 
     QColor brushColour() const { return m_brush; }
     void setBrushColour(const QColor &colour);
-    // Paints the part of the shape inside area, and nothing outside it.
-    void paint(QPainter &painter, const QRect &area) const;
 
 private:
     QColor m_brush;
@@ -55,10 +52,6 @@ private:
 class BevelFrame : public CanvasItem {
 public:
     using CanvasItem::CanvasItem;
-
-    // Whether any of the frame's pixels lie in area.
-    bool touches(const QRect &area) const;
-    void paint(QPainter &painter) const;
 };
 
 // A panel with a lowered outer bevel and a raised inner bevel.

@@ -199,7 +199,6 @@ public:
     // Every held key is let go of through FormOnKeyUp, then a running game pauses. Does nothing
     // while one of the program's own windows is open.
     void FormLeave();
-    KeyCarryGuard *keyGuard() const { return m_keyGuard; }
 
 private:
     void SetUpKeyWatch();
