@@ -65,10 +65,12 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
   echo "lrwxrwxrwx root/root ./usr/games/tumblo -> ../lib/tumblo/tumblo"
   echo "-rwxr-xr-x root/root ./usr/lib/tumblo/tumblo"
   echo "-rw-r--r-- root/root ./usr/share/applications/tumblo.desktop"
+  echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/changelog.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/copyright"
   for size in 16 32 48 64 128 256; do
     echo "-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/tumblo.png"
   done
+  echo "-rw-r--r-- root/root ./usr/share/man/man6/tumblo.6.gz"
   echo "-rw-r--r-- root/root ./usr/share/metainfo/io.github.tumblo.tumblo.metainfo.xml"
 } >"$work/files"
 awk '{ print $3 }' "$work/files" | while read -r path; do
@@ -77,6 +79,17 @@ done >"$work/dirs"
 sort -u -k3 "$work/files" "$work/dirs" >"$work/entries.expected"
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k3 >"$work/entries.found"
 same_lists "package contents" "$work/entries.expected" "$work/entries.found"
+
+# Debian's own rules, where lintian is installed: no error, no warning, no hardening tag.
+if command -v lintian >/dev/null; then
+  lintian --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+  if grep -E '^(E|W): |hardening' "$work/lintian" >"$work/lintian.bad"; then
+    problem "lintian --pedantic:"
+    cat "$work/lintian.bad" >&2
+  fi
+else
+  echo "check-package: lintian is not installed; Debian's rules not checked" >&2
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -107,6 +120,7 @@ same_lists "install_manifest.txt" "$work/installed" "$work/manifest" "installed 
 [ -x "$prefix/bin/tumblo" ] && [ "$(readlink "$prefix/bin/tumblo")" = ../lib/tumblo/tumblo ] \
   || problem "the launcher $prefix/bin/tumblo does not lead to the game"
 validate_desktop "$prefix/share/applications/tumblo.desktop"
+gzip -t "$prefix/share/man/man6/tumblo.6.gz" 2>/dev/null || problem "no manual page under the prefix"
 grep -qxF "Exec=\"$prefix/bin/tumblo\"" "$prefix/share/applications/tumblo.desktop" \
   || problem "per-user desktop entry: $(grep ^Exec= "$prefix/share/applications/tumblo.desktop")"
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 \

@@ -6,21 +6,26 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# A ctest run that finds no test fails, so a build with the tests switched off cannot pass.
+run_tests() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs"; }
 
-# Unity builds and no debug info keep two full builds within a few minutes on two cores.
-fast=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
-cmake -S . -B build "${fast[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The plain build is built as a packager and a contributor build it: one file at a time, with
+# Debian's hardening flags, and every warning an error. Its own folder, with the tests switched on
+# here, so the play command's build folder never decides what is tested.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DCMAKE_UNITY_BUILD=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTUMBLO_DEBIAN_FLAGS=ON >/dev/null
+cmake --build build-test -j"$jobs"
+run_tests build-test
 # The Debian package made from that build, and a per-user install and uninstall.
-scripts/check-package.sh build
+scripts/check-package.sh build-test
 
-cmake -S . -B build-asan "${fast[@]}" -DTUMBLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+# A unity build and no debug info keep the second full build within a few minutes on two cores.
+cmake -S . -B build-asan -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DBUILD_TESTING=ON \
+  -DTUMBLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  run_tests build-asan
 
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -24,7 +24,8 @@ namespace {
 
 const QString kQuestion = QStringLiteral("真的想要删除最高纪录?");
 
-// Watches the windows that open while a script plays, every 10 ms and inside their modal loops.
+// Watches the windows that open while a script plays, every 10 ms and inside their modal loops,
+// and the events they are sent.
 class Watch : public QObject {
 public:
     Watch(QString flags, const QProcess &script) : m_flags(std::move(flags)), m_script(script)
@@ -52,8 +53,17 @@ protected:
         // Counted where X delivers them, before the guard can swallow them.
         auto *records = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
         if (event->type() == QEvent::KeyPress && records && watched == records->windowHandle()
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
-            ++downPressesInRecords;
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && ++downPressesInRecords == 4)
+            touch("repeats");
+        // The name box's time on screen, from its own show and hide rather than a poll's view.
+        if (qobject_cast<QInputDialog *>(watched)) {
+            if (event->type() == QEvent::Show && !nameBoxSeen) {
+                nameBoxSeen = true;
+                m_nameBoxClock.start();
+            } else if (event->type() == QEvent::Hide && nameBoxSeen && nameBoxMs < 0) {
+                nameBoxMs = m_nameBoxClock.elapsed();
+            }
+        }
         return false;
     }
 
@@ -81,13 +91,6 @@ private:
             if (!questionSeen)
                 touch("question");
             questionSeen = true;
-        }
-        if (qobject_cast<QInputDialog *>(modal)) {
-            if (!nameBoxSeen)
-                m_nameBoxClock.start();
-            nameBoxSeen = true;
-        } else if (nameBoxSeen && nameBoxMs < 0) {
-            nameBoxMs = m_nameBoxClock.elapsed();
         }
         const bool scriptOver = m_script.state() == QProcess::NotRunning;
         if (modal && scriptOver && ++m_openAfterScript > 150) {
@@ -176,8 +179,9 @@ TEST_F(DesktopKeysTest, DownHeldIntoTheRecordsLeavesTheirFocusAndTheFile)
     const QByteArray before = recordBytes();
     Watch watch(flags(), m_script);
     startShortGame();
-    startScript(QStringLiteral("xdotool keydown Down; waitfor records; sleep 1; xdotool keyup Down;"
-                               " sleep 0.3; xdotool key Return"));
+    // Held until X has repeated it into the records a few times, however slowly they come.
+    startScript(QStringLiteral("xdotool keydown Down; waitfor records; waitfor repeats;"
+                               " xdotool keyup Down; sleep 0.3; xdotool key Return"));
     EXPECT_TRUE(finishScript());
     EXPECT_TRUE(watch.recordsSeen);
     EXPECT_GT(watch.downPressesInRecords, 3) << "Down repeated into the records";

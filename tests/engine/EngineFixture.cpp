@@ -3,18 +3,6 @@
 
 namespace enginetest {
 
-double ScriptedRandom::Next()
-{
-    if (queue.empty()) {
-        ADD_FAILURE() << "the engine drew a number beyond the " << draws << " scripted";
-        return 0.0;
-    }
-    ++draws;
-    const double r = queue.front();
-    queue.pop_front();
-    return r;
-}
-
 tumblo::PieceGrid Piece(const std::vector<std::string> &rows)
 {
     tumblo::PieceGrid piece;

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "Game.h"
-#include "Random.h"
+#include "ScriptedRandom.h"
 #include "WindowOps.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,15 +36,7 @@ private:
 };
 
 // Hands out queued numbers and counts them; a draw beyond the queue fails the test.
-class ScriptedRandom final : public tumblo::RandomSource {
-public:
-    std::deque<double> queue;
-    int draws = 0;
-
-    void Add(std::initializer_list<double> numbers) { queue.insert(queue.end(), numbers); }
-    void AddRepeated(double r, int count) { queue.insert(queue.end(), static_cast<std::size_t>(count), r); }
-    double Next() override;
-};
+using tumblo::test::ScriptedRandom;
 
 // "..#.." rows to a piece grid ('#' a block).
 tumblo::PieceGrid Piece(const std::vector<std::string> &rows);

@@ -1,47 +1,10 @@
-// The play window fixture and the modal answering helper.
+// The play window fixture.
 #include "PlayFixture.h"
 
 #include "RecordFileTesting.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
 
 namespace tumblo::test {
-
-double ScriptedRandom::Next()
-{
-    const double value = values[m_next];
-    if (m_next + 1 < values.size())
-        ++m_next;
-    return value;
-}
-
-void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> act, int attempts)
-{
-    if (count <= 0 || attempts <= 0)
-        return;
-    // Polls until a modal window is up; acting on it closes it, and the next poll waits for the next.
-    QTimer::singleShot(5, context, [context, count, act, attempts] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            AnswerModals(context, count, act, attempts - 1);
-            return;
-        }
-        act(modal);
-        AnswerModals(context, count - 1, act);
-    });
-}
-
-void AcceptModals(QObject *context, int count)
-{
-    AnswerModals(context, count, [](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->accept();
-        else
-            modal->close();
-    });
-}
 
 void PlayTest::SetUp()
 {

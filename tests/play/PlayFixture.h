@@ -1,8 +1,9 @@
-// A started program with a scripted random source and a scratch record directory, and helpers to answer modal windows.
+// A started program with a scripted random source and a scratch record directory.
 #pragma once
 
 #include "AppWindows.h"
-#include "Random.h"
+#include "ModalWatch.h"
+#include "ScriptedRandom.h"
 #include "TForm1.h"
 
 #include <QTemporaryDir>
@@ -16,24 +17,6 @@
 class QWidget;
 
 namespace tumblo::test {
-
-// Plays back its values in turn, then repeats the last; 0 picks slot 1.
-class ScriptedRandom final : public RandomSource {
-public:
-    std::vector<double> values{0.0};
-    double Next() override;
-
-private:
-    std::size_t m_next = 0;
-};
-
-// Acts on each modal window as it opens (act gets the window and closes it), count times.
-// Must be set up just before the code that opens them. It stops with context (the test's play
-// window), and after about two seconds without a window, so it never reaches into a later test.
-void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> act,
-                  int attempts = 400);
-// Accepts whatever modal windows open next.
-void AcceptModals(QObject *context, int count);
 
 class PlayTest : public ::testing::Test {
 protected:
@@ -50,7 +33,7 @@ protected:
     void pressKey(std::uint16_t key);
     void releaseKey(std::uint16_t key);
 
-    ScriptedRandom random;
+    ScriptedRandom random{ScriptedRandom::PastTheEnd::RepeatLast}; // 0 picks slot 1
     QTemporaryDir recordDir;
 
 private:

@@ -37,8 +37,9 @@ TEST(ProgramWindowIcon, EachSizeAWindowManagerShowsIsItsOwnPicture)
     for (int side : {16, 32, 48, 64}) {
         SCOPED_TRACE(side);
         const QImage drawn(QStringLiteral(":/tumblo/icons/%1.png").arg(side));
-        EXPECT_EQ(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32),
-                  drawn.convertToFormat(QImage::Format_ARGB32));
+        // Compared premultiplied, as a pixmap holds it: taking that back to straight alpha rounds.
+        EXPECT_EQ(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     // Between sizes the next larger picture is scaled down; never larger than asked.
     EXPECT_EQ(icon.pixmap(QSize(24, 24)).size(), QSize(24, 24));

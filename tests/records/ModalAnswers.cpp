@@ -1,5 +1,4 @@
-// Modal answering by polling the active modal widget on single-shot timers, which keep firing
-// inside nested modal loops.
+// Modal answering: each window the watch sees open takes the next answer.
 #include "ModalAnswers.h"
 
 #include "GlyphButton.h"
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,9 +69,8 @@ Window *expectWindow(QWidget *widget, const char *what)
 
 } // namespace
 
-ModalAnswers::ModalAnswers()
+ModalAnswers::ModalAnswers() : m_watch([this](QWidget *widget) { opened(widget); })
 {
-    QTimer::singleShot(0, this, &ModalAnswers::poll);
 }
 
 ModalAnswers &ModalAnswers::then(Answer answer)
@@ -82,17 +79,8 @@ ModalAnswers &ModalAnswers::then(Answer answer)
     return *this;
 }
 
-void ModalAnswers::poll()
+void ModalAnswers::opened(QWidget *widget)
 {
-    // Next look first: the answer may open a nested modal window of its own.
-    QTimer::singleShot(5, this, &ModalAnswers::poll);
-    QWidget *widget = QApplication::activeModalWidget();
-    if (!widget || !widget->isVisible())
-        return;
-    for (const QPointer<QWidget> &done : m_handled)
-        if (done == widget)
-            return;
-    m_handled << widget;
     seen << describe(widget);
     if (m_answers.isEmpty()) {
         ++unexpected;

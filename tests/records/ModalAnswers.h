@@ -1,9 +1,10 @@
 // Answers the modal windows a test opens, one after another, noting what each one showed.
 #pragma once
 
+#include "ModalWatch.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -28,10 +29,10 @@ public:
     int unexpected = 0;
 
 private:
-    void poll();
+    void opened(QWidget *widget);
 
     QList<Answer> m_answers;
-    QList<QPointer<QWidget>> m_handled;
+    ModalWatch m_watch;
 };
 
 // Ready-made answers.

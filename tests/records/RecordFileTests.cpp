@@ -73,8 +73,9 @@ TEST(RecordFileName, IsBesideTheRealExecutable)
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString beside = QFileInfo(executable).path() + QStringLiteral("/RANKS.INI");
     EXPECT_EQ(ProgramRecordFileName(), beside);
-    if (RecordFileUsableAt(beside))
+    if (RecordFileUsableAt(beside)) {
         EXPECT_EQ(RecordFileName(), beside);
+    }
 }
 
 TEST(Gbk, ConvertsAtTheDisplayEdge)

@@ -1,6 +1,7 @@
 // Script generation: a greedy placing bot, run on the model, keeps games long enough to clear rows.
 #include "ScriptGen.h"
 
+#include "PlacementValue.h"
 #include "RulesModel.h"
 
 #include <cmath>
@@ -25,7 +26,6 @@ private:
     void settings();
     void noise(int count);
     void placePiece();
-    double evaluate(const model::Rules &at, int y) const;
 
     std::mt19937_64 &m_gen;
     model::Rules m_live; // runs every emitted line, so the bot always knows the true state
@@ -128,44 +128,6 @@ void Generator::noise(int count)
     }
 }
 
-// Higher is better: the usual weights of cleared rows, height, holes and bumpiness, taken on
-// the board as it stands after the clear.
-double Generator::evaluate(const model::Rules &at, int y) const
-{
-    model::Cells b = at.SettledBoard;
-    for (int i = 1; i <= 5; ++i)
-        for (int j = 1; j <= 5; ++j)
-            if (at.CurrentPiece.at(i, j))
-                b.at(y + i - 1, at.PieceX + j - 1) = 1;
-    int full = 0;
-    for (int r = 3; r <= 27; ++r) {
-        bool rowFull = true;
-        for (int c = 3; c <= 14; ++c)
-            rowFull = rowFull && b.at(r, c) != 0;
-        if (!rowFull)
-            continue;
-        ++full;
-        for (int k = r; k >= 4; --k)
-            for (int c = 3; c <= 14; ++c)
-                b.at(k, c) = b.at(k - 1, c);
-        for (int c = 3; c <= 14; ++c)
-            b.at(3, c) = 0;
-    }
-    int holes = 0, height = 0, bumps = 0, last = -1;
-    for (int c = 3; c <= 14; ++c) {
-        int r = 3;
-        while (r <= 27 && b.at(r, c) == 0)
-            ++r;
-        const int h = 28 - r;
-        height += h;
-        bumps += last < 0 ? 0 : std::abs(h - last);
-        last = h;
-        for (; r <= 27; ++r)
-            holes += b.at(r, c) == 0 ? 1 : 0;
-    }
-    return 0.76 * full - 0.51 * height - 0.36 * holes - 0.18 * bumps;
-}
-
 void Generator::placePiece()
 {
     // Plans on its own turned copies of the grid; the moves it then makes may still be refused.
@@ -185,8 +147,8 @@ void Generator::placePiece()
             int y = startY;
             while (!probe.Collides(x, y + 1))
                 ++y;
-            probe.PieceX = x;
-            const double value = evaluate(probe, y) + (chance() < m_sloppy ? 3.0 * chance() : 0.0);
+            const double value = tumblo::test::PlacementValue(probe.SettledBoard, probe.CurrentPiece, x, y)
+                                 + (chance() < m_sloppy ? 3.0 * chance() : 0.0);
             if (value > best.value)
                 best = {turns, x, value};
         }

@@ -1,7 +1,7 @@
 // The soak bot's choice of placement: its own rotation and drop search over the settled board.
 #include "SoakBot.h"
 
-#include <cstdlib>
+#include "PlacementValue.h"
 
 namespace soak {
 namespace {
@@ -28,42 +28,6 @@ bool Fits(const tumblo::BoardGrid &b, const tumblo::PieceGrid &p, int x, int y)
     return true;
 }
 
-// Higher is better: the usual weights of rows cleared, height, holes and bumpiness, taken on the
-// board as it would stand after the clear.
-double Value(tumblo::BoardGrid b, const tumblo::PieceGrid &p, int x, int y)
-{
-    for (int i = 1; i <= 5; ++i)
-        for (int j = 1; j <= 5; ++j)
-            if (p.at(i, j))
-                b.at(y + i - 1, x + j - 1) = 1;
-    int full = 0;
-    for (int row = 3; row <= 27; ++row) {
-        bool rowFull = true;
-        for (int col = 3; col <= 14 && rowFull; ++col)
-            rowFull = b.at(row, col) != 0;
-        if (!rowFull)
-            continue;
-        ++full;
-        for (int k = row; k >= 4; --k)
-            for (int col = 3; col <= 14; ++col)
-                b.at(k, col) = b.at(k - 1, col);
-        for (int col = 3; col <= 14; ++col)
-            b.at(3, col) = 0;
-    }
-    int height = 0, holes = 0, bumps = 0, last = -1;
-    for (int col = 3; col <= 14; ++col) {
-        int row = 3;
-        while (row <= 27 && b.at(row, col) == 0)
-            ++row;
-        height += 28 - row;
-        bumps += last < 0 ? 0 : std::abs(28 - row - last);
-        last = 28 - row;
-        for (; row <= 27; ++row)
-            holes += b.at(row, col) == 0 ? 1 : 0;
-    }
-    return 0.76 * full - 0.51 * height - 0.36 * holes - 0.18 * bumps;
-}
-
 } // namespace
 
 Target ChooseTarget(const tumblo::Game &game, double skill, std::mt19937_64 &gen)
@@ -86,7 +50,7 @@ Target ChooseTarget(const tumblo::Game &game, double skill, std::mt19937_64 &gen
                 continue;
             while (Fits(game.SettledBoard, piece, x, y + 1))
                 ++y;
-            const double value = Value(game.SettledBoard, piece, x, y);
+            const double value = tumblo::test::PlacementValue(game.SettledBoard, piece, x, y);
             if (value > bestValue) {
                 bestValue = value;
                 best.turns = turns;

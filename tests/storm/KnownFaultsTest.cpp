@@ -1,6 +1,7 @@
 // Faults the storm once found in the play window, kept as fixed scenarios.
 #include "AppWindows.h"
 #include "HelpWindow.h"
+#include "ModalWatch.h"
 #include "Random.h"
 #include "RecordFileTesting.h"
 #include "TForm1.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tumblo::storm {
 namespace {
@@ -48,20 +51,14 @@ protected:
     // the tick that takes the held-back release (the window is hidden, exec() has not returned).
     void closeModalsThenFlush(int count)
     {
-        QTimer::singleShot(20, &form(), [this, count] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal) {
-                closeModalsThenFlush(count);
-                return;
-            }
+        auto left = std::make_shared<int>(count);
+        test::AnswerModals(&form(), count, [this, left](QWidget *modal) {
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
                 modal->close();
-            if (count == 1)
+            if (--*left == 0)
                 form().FlushKeyRelease();
-            else
-                closeModalsThenFlush(count - 1);
         });
     }
 

@@ -1,6 +1,8 @@
 // The modal answerer: polls for the open modal window and plays a random user against it.
 #include "ModalAnswerer.h"
 
+#include "ModalWatch.h"
+
 #include "GlyphButton.h"
 #include "HelpWindow.h"
 #include "PieceSetDialog.h"
@@ -106,8 +108,21 @@ QString ModalKind(const QWidget *modal)
 ModalAnswerer::ModalAnswerer(Dice &dice, StormLog &log, std::function<QString()> frozenCheck)
     : m_dice(dice), m_log(log), m_frozenCheck(std::move(frozenCheck))
 {
-    m_poll.setInterval(kPollMs);
-    connect(&m_poll, &QTimer::timeout, this, &ModalAnswerer::poll);
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+void ModalAnswerer::start()
+{
+    if (m_watch)
+        return;
+    m_watch = std::make_unique<test::ModalWatch>([this](QWidget *modal) { opened(modal); }, kPollMs);
+    m_watch->setOnPoll([this](QWidget *modal) { poll(modal); });
+}
+
+void ModalAnswerer::stop()
+{
+    m_watch.reset();
 }
 
 void ModalAnswerer::fail(const QString &text)
@@ -117,24 +132,22 @@ void ModalAnswerer::fail(const QString &text)
         m_fault = text;
 }
 
-void ModalAnswerer::poll()
+void ModalAnswerer::opened(QWidget *modal)
 {
     std::erase_if(m_open, [](const Open &o) { return !o.widget || !o.widget->isVisible(); });
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
-        return;
+    ++m_answered;
+    m_log.count("modal " + ModalKind(modal).toStdString());
+    m_log.note(QStringLiteral("  modal opens: %1").arg(ModalKind(modal)));
+    m_open.push_back({modal, 0, m_dice.below(5), 0});
+    repeatHeldKeys(modal);
+}
+
+void ModalAnswerer::poll(QWidget *modal)
+{
     auto it = std::find_if(m_open.begin(), m_open.end(),
                            [modal](const Open &o) { return o.widget == modal; });
-    if (it == m_open.end()) {
-        ++m_answered;
-        m_log.count("modal " + ModalKind(modal).toStdString());
-        m_log.note(QStringLiteral("  modal opens: %1").arg(ModalKind(modal)));
-        m_open.push_back({modal, 0, m_dice.below(5), 0});
-        it = std::prev(m_open.end());
-        repeatHeldKeys(modal);
-        if (!modal->isVisible())
-            return;
-    }
+    if (it == m_open.end())
+        return;
     Open &open = *it;
     if (const QString fault = m_frozenCheck(); !fault.isEmpty())
         fail(QStringLiteral("%1 open: %2").arg(ModalKind(modal), fault));

@@ -3,13 +3,16 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QWidget>
 
+namespace tumblo::test {
+class ModalWatch;
+}
 
 namespace tumblo::storm {
 
@@ -21,9 +24,10 @@ class ModalAnswerer : public QObject {
 public:
     // frozenCheck runs with every modal window seen open and returns a fault, or an empty text.
     ModalAnswerer(Dice &dice, StormLog &log, std::function<QString()> frozenCheck);
+    ~ModalAnswerer() override;
 
-    void start() { m_poll.start(); }
-    void stop() { m_poll.stop(); }
+    void start();
+    void stop();
     // The play window, for keys sent to it while a modal window blocks it; may be null.
     void setPlayWindow(QWidget *form) { m_form = form; }
 
@@ -43,7 +47,8 @@ public:
     int answered() const { return m_answered; }
 
 private:
-    void poll();
+    void opened(QWidget *modal);
+    void poll(QWidget *modal);
     void change(QWidget *modal);
     void close(QWidget *modal);
     void changeStartSettings(QWidget *modal);
@@ -65,7 +70,7 @@ private:
     // Timestamps of the X-style repeat pairs sent, far above those of QTest's events.
     quint64 m_repeatStamp = quint64(1) << 40;
     QPointer<QWidget> m_form;
-    QTimer m_poll;
+    std::unique_ptr<test::ModalWatch> m_watch;
     // The modal windows seen open, innermost last (a question over the records dialog).
     struct Open {
         QPointer<QWidget> widget;

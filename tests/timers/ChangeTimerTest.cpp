@@ -29,11 +29,13 @@ qint64 msUntilTick(ChangeTimer &timer)
 TEST(ChangeTimer, SettingTheSameStateOrIntervalKeepsTheCountRunning)
 {
     ChangeTimer timer(400, true);
-    QTest::qWait(250);
+    QTest::qWait(100);
+    const int before = timer.remainingTime();
     timer.setEnabled(true);
     timer.setInterval(400);
-    // Had either call restarted the count, the tick would be ~400 ms away instead of ~150.
-    EXPECT_LT(msUntilTick(timer), 330);
+    // Had either call restarted the count, the tick would be a full 400 ms away again. Both
+    // readings come from one stretch without events, so no tick can come between them.
+    EXPECT_LE(timer.remainingTime(), before);
 }
 
 TEST(ChangeTimer, EnablingOrANewIntervalStartsAFullCount)

@@ -13,6 +13,8 @@ public:
 
     bool isEnabled() const { return m_enabled; }
     int interval() const { return m_interval; }
+    // Milliseconds to the next tick; -1 when disabled.
+    int remainingTime() const { return m_timer.remainingTime(); }
 
     // Setting the state or the interval it already has does nothing and leaves the count running.
     void setEnabled(bool enabled);
