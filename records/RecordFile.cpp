@@ -23,7 +23,7 @@ QString chooseRecordFile(const QString &beside)
 bool replaceRecordFile(const QByteArray &bytes)
 {
     const QString path = RecordFileName();
-    if (!MakeRecordFolder(QFileInfo(path).path()))
+    if (path.isEmpty() || !MakeRecordFolder(QFileInfo(path).path()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -48,20 +48,19 @@ bool ResetRecordFile()
     return replaceRecordFile(FormatRecordBytes(ResetRecordTexts()));
 }
 
-bool WriteRecordFile(const QByteArray &BestLines, const QByteArray &BestLinesName,
-                     const QByteArray &BestScore, const QByteArray &BestScoreName)
+bool WriteRecordFile(const RecordTexts &texts)
 {
-    return replaceRecordFile(FormatRecordBytes({BestLines, BestLinesName, BestScore, BestScoreName}));
+    return replaceRecordFile(FormatRecordBytes(texts));
 }
 
-bool ReadRecordFile(QByteArray &BestLines, QByteArray &BestLinesName, QByteArray &BestScore,
-                    QByteArray &BestScoreName)
+bool ReadRecordFile(RecordTexts &texts)
 {
     const QString beside = ProgramRecordFileName();
     QString path = chooseRecordFile(beside);
     // Until the player has a file of their own, the records beside the program are where they
-    // start from, so a record kept there is not lost when the player cannot write there.
-    if (path != beside && !QFileInfo::exists(path))
+    // start from, so a record kept there is not lost when the player cannot write there. Only a
+    // file is read there: a folder or a device in its place holds no records.
+    if (path != beside && !QFileInfo::exists(path) && QFileInfo(beside).isFile())
         path = beside;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,11 +76,7 @@ bool ReadRecordFile(QByteArray &BestLines, QByteArray &BestLinesName, QByteArray
             break;
         parser.feed(chunk.constData(), got);
     }
-    const RecordTexts &texts = parser.texts();
-    BestLines = texts.BestLines;
-    BestLinesName = texts.BestLinesName;
-    BestScore = texts.BestScore;
-    BestScoreName = texts.BestScoreName;
+    texts = parser.texts();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,17 @@ int accessError(const QString &path, int mode)
 {
     const QByteArray name = QFile::encodeName(path);
     return ::access(name.constData(), mode) == 0 ? 0 : errno;
+}
+
+// HOME, or when that is unset or empty the player's home in the password database; empty when
+// neither gives one.
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
 }
 
 } // namespace
@@ -50,15 +62,19 @@ QString ProgramRecordFileName()
 
 QString UserRecordFileName(const QString &xdgDataHome, const QString &home)
 {
-    const QString dataFolder = !xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)
-                                   ? xdgDataHome
-                                   : home + QStringLiteral("/.local/share");
+    QString dataFolder;
+    if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome))
+        dataFolder = xdgDataHome;
+    else if (!home.isEmpty())
+        dataFolder = home + QStringLiteral("/.local/share");
+    else
+        return QString();
     return QDir::cleanPath(dataFolder + QStringLiteral("/tumblo/RANKS.INI"));
 }
 
 QString UserRecordFileName()
 {
-    return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), homeFolder());
 }
 
 bool RecordFileUsableAt(const QString &path)
@@ -69,6 +85,10 @@ bool RecordFileUsableAt(const QString &path)
     // Errors other than a missing file (a loop of links, say) count as unusable.
     if (const int error = accessError(path, F_OK))
         return error == ENOENT;
+    // A folder or a device in the file's place holds no records; a link to a file is followed.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     return accessError(path, R_OK | W_OK) == 0;
 }
 

@@ -10,13 +10,15 @@ namespace tumblo {
 QString ProgramRecordFileName();
 
 // "<data folder>/tumblo/RANKS.INI": the data folder is XDG_DATA_HOME when that is an absolute
-// path, otherwise "<home>/.local/share".
+// path, otherwise "<home>/.local/share"; empty when there is no home either.
 QString UserRecordFileName(const QString &xdgDataHome, const QString &home);
-// The same, from the environment.
+// The same, from the environment; the home is HOME, or the password database's when HOME is
+// unset or empty.
 QString UserRecordFileName();
 
 // The file can be kept at path: its folder can be written (the file is replaced through a
-// temporary file beside it), and the file is missing or can be both read and written.
+// temporary file beside it), and the file is missing or is a file (links followed) that can be
+// both read and written.
 bool RecordFileUsableAt(const QString &path);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.

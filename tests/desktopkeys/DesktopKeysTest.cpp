@@ -76,8 +76,8 @@ private:
 
     void poll()
     {
-        QByteArray lines, linesName, score, scoreName;
-        if (ReadRecordFile(lines, linesName, score, scoreName) && lines == "0" && score == "0")
+        RecordTexts texts;
+        if (ReadRecordFile(texts) && texts.BestLines == "0" && texts.BestScore == "0")
             recordsReset = true;
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *records = qobject_cast<TForm3 *>(modal)) {
@@ -175,7 +175,7 @@ protected:
 
 TEST_F(DesktopKeysTest, DownHeldIntoTheRecordsLeavesTheirFocusAndTheFile)
 {
-    ASSERT_TRUE(WriteRecordFile("50", "Ann", "99999", "Ann"));
+    ASSERT_TRUE(WriteRecordFile({"50", "Ann", "99999", "Ann"}));
     const QByteArray before = recordBytes();
     Watch watch(flags(), m_script);
     startShortGame();
@@ -194,7 +194,7 @@ TEST_F(DesktopKeysTest, DownHeldIntoTheRecordsLeavesTheirFocusAndTheFile)
 TEST_F(DesktopKeysTest, EnterEveryHundredMillisecondsNeverDeletesTheRecords)
 {
     // A score beats 0: the name box comes first, then the records.
-    ASSERT_TRUE(WriteRecordFile("50", "Ann", "0", "Ann"));
+    ASSERT_TRUE(WriteRecordFile({"50", "Ann", "0", "Ann"}));
     Watch watch(flags(), m_script);
     startShortGame();
     startScript(QStringLiteral("for i in $(seq 45); do xdotool key Return; sleep 0.1; done"));
@@ -205,16 +205,16 @@ TEST_F(DesktopKeysTest, EnterEveryHundredMillisecondsNeverDeletesTheRecords)
     EXPECT_FALSE(watch.questionSeen);
     EXPECT_FALSE(watch.recordsReset);
     EXPECT_FALSE(watch.leftOpen);
-    QByteArray lines, linesName, score, scoreName;
-    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
-    EXPECT_EQ(linesName, "Ann");
-    EXPECT_EQ(scoreName, "Ann") << "the proposed name, taken by Enter";
-    EXPECT_NE(score, "0");
+    RecordTexts texts;
+    ASSERT_TRUE(ReadRecordFile(texts));
+    EXPECT_EQ(texts.BestLinesName, "Ann");
+    EXPECT_EQ(texts.BestScoreName, "Ann") << "the proposed name, taken by Enter";
+    EXPECT_NE(texts.BestScore, "0");
 }
 
 TEST_F(DesktopKeysTest, AFreshTabThenEnterOnDeleteStillAsksAndYesStillDeletes)
 {
-    ASSERT_TRUE(WriteRecordFile("50", "Ann", "99999", "Ann"));
+    ASSERT_TRUE(WriteRecordFile({"50", "Ann", "99999", "Ann"}));
     Watch watch(flags(), m_script);
     startShortGame();
     startScript(QStringLiteral("waitfor records; sleep 0.5; xdotool key Tab; sleep 0.1;"
@@ -224,10 +224,10 @@ TEST_F(DesktopKeysTest, AFreshTabThenEnterOnDeleteStillAsksAndYesStillDeletes)
     EXPECT_TRUE(watch.questionSeen);
     EXPECT_TRUE(watch.recordsReset);
     EXPECT_FALSE(watch.leftOpen);
-    QByteArray lines, linesName, score, scoreName;
-    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
-    EXPECT_EQ(lines, "0");
-    EXPECT_EQ(score, "0");
+    RecordTexts texts;
+    ASSERT_TRUE(ReadRecordFile(texts));
+    EXPECT_EQ(texts.BestLines, "0");
+    EXPECT_EQ(texts.BestScore, "0");
 }
 
 TEST_F(DesktopKeysTest, LeavingForAnotherProgramLetsHeldKeysGoAndPauses)

@@ -30,14 +30,14 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        ASSERT_TRUE(WriteRecordFile("50", "Ann", "99999", "Ann"));
+        ASSERT_TRUE(WriteRecordFile({"50", "Ann", "99999", "Ann"}));
     }
 
     QByteArray bestLines()
     {
-        QByteArray lines, linesName, score, scoreName;
-        ReadRecordFile(lines, linesName, score, scoreName);
-        return lines;
+        RecordTexts texts;
+        ReadRecordFile(texts);
+        return texts.BestLines;
     }
 };
 

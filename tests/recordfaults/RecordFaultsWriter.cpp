@@ -17,11 +17,10 @@ namespace {
     using namespace tumblo;
     // Start with the set that is not on disk, so that every write changes the file.
     RecordTexts onDisk;
-    ReadRecordFile(onDisk.BestLines, onDisk.BestLinesName, onDisk.BestScore, onDisk.BestScoreName);
+    ReadRecordFile(onDisk);
     const RecordTexts sets[2] = {faults::setA(), faults::setB()};
     for (unsigned i = onDisk == sets[0] ? 1 : 0;; ++i) {
-        const RecordTexts &t = sets[i % 2];
-        if (!WriteRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName))
+        if (!WriteRecordFile(sets[i % 2]))
             ::_exit(3);
     }
 }

@@ -52,7 +52,7 @@ protected:
     RecordTexts fileTexts()
     {
         RecordTexts t;
-        EXPECT_TRUE(ReadRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName));
+        EXPECT_TRUE(ReadRecordFile(t));
         return t;
     }
     TForm3 Form3;
@@ -97,8 +97,7 @@ TEST_F(CheckRecordTest, DecisionTable)
     };
     for (const CheckCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteRecordFile(c.before.BestLines, c.before.BestLinesName, c.before.BestScore,
-                                    c.before.BestScoreName));
+        ASSERT_TRUE(WriteRecordFile(c.before));
         const QByteArray beforeBytes = fileBytes();
 
         ModalAnswers answers;
@@ -133,7 +132,7 @@ TEST_F(CheckRecordTest, FirstRunCreatesTheFileAndProposesAnonymous)
 
 TEST_F(CheckRecordTest, FileThatCanBeNeitherReadNorCreated)
 {
-    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("RANKS.INI")));
+    blockBothPlaces();
     ModalAnswers answers;
     answers.then(test::pressButton(QMessageBox::Ok));
     CheckRecord(kSeven, 100, 100, Form3);
@@ -144,7 +143,7 @@ TEST_F(CheckRecordTest, FileThatCanBeNeitherReadNorCreated)
 
 TEST_F(CheckRecordTest, FailedWriteIsReportedAndTheOldRecordsShown)
 {
-    ASSERT_TRUE(WriteRecordFile("10", "Ann", "500", "Bob"));
+    ASSERT_TRUE(WriteRecordFile({"10", "Ann", "500", "Bob"}));
     const QByteArray beforeBytes = fileBytes();
     test::ScopedMount mount;
     if (!mount.bindReadOnly(dir()))

@@ -17,32 +17,34 @@ protected:
     // Old records in place, then a write of new ones that must fail and change nothing.
     void expectWritesFailKeeping(const QByteArray &oldBytes)
     {
-        EXPECT_FALSE(WriteRecordFile("999", "New", "999", "New"));
+        EXPECT_FALSE(WriteRecordFile({"999", "New", "999", "New"}));
         EXPECT_FALSE(ResetRecordFile());
         EXPECT_EQ(fileBytes().toHex(), oldBytes.toHex());
-        QByteArray lines, linesName, score, scoreName;
-        EXPECT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
-        EXPECT_EQ(lines, "12");
-        EXPECT_EQ(linesName, "Old");
+        RecordTexts read;
+        EXPECT_TRUE(ReadRecordFile(read));
+        EXPECT_EQ(read.BestLines, "12");
+        EXPECT_EQ(read.BestLinesName, "Old");
     }
 };
 
-TEST_F(RecordFailure, DirectoryWhereTheFileShouldBe)
+TEST_F(RecordFailure, DirectoriesWhereTheFileShouldBe)
 {
-    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("RANKS.INI")));
-    QByteArray lines, linesName, score, scoreName;
-    EXPECT_FALSE(ReadRecordFile(lines, linesName, score, scoreName));
+    blockBothPlaces();
+    RecordTexts read;
+    EXPECT_FALSE(ReadRecordFile(read));
     EXPECT_FALSE(ResetRecordFile());
-    EXPECT_FALSE(WriteRecordFile("1", "A", "2", "B"));
+    EXPECT_FALSE(WriteRecordFile({"1", "A", "2", "B"}));
     EXPECT_TRUE(QFileInfo(recordPath()).isDir());
-    EXPECT_EQ(QDir(dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-              QStringList{QStringLiteral("RANKS.INI")})
+    EXPECT_TRUE(QFileInfo(userRecordPath()).isDir());
+    const auto entries = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
+    EXPECT_EQ(QDir(dir()).entryList(entries), (QStringList{QStringLiteral("data"), QStringLiteral("RANKS.INI")}))
         << "no temporary file may be left behind";
+    EXPECT_EQ(QDir(QFileInfo(userRecordPath()).path()).entryList(entries), QStringList{QStringLiteral("RANKS.INI")});
 }
 
 TEST_F(RecordFailure, ReadOnlyMount)
 {
-    ASSERT_TRUE(WriteRecordFile("12", "Old", "34", "Old"));
+    ASSERT_TRUE(WriteRecordFile({"12", "Old", "34", "Old"}));
     const QByteArray oldBytes = fileBytes();
     ScopedMount mount;
     if (!mount.bindReadOnly(dir()))
@@ -57,7 +59,7 @@ TEST_F(RecordFailure, FullDisk)
     ScopedMount mount;
     if (!mount.mountTmpfs(dir(), "64k"))
         GTEST_SKIP() << "cannot mount a tmpfs here: " << mount.error();
-    ASSERT_TRUE(WriteRecordFile("12", "Old", "34", "Old"));
+    ASSERT_TRUE(WriteRecordFile({"12", "Old", "34", "Old"}));
     const QByteArray oldBytes = fileBytes();
 
     // Fill every remaining block.

@@ -30,18 +30,18 @@ TEST_F(RecordFileBytes, ResetWritesTheFreshFileAndReadsBack)
     ASSERT_TRUE(ResetRecordFile());
     EXPECT_EQ(fileBytes().toHex(), kResetFile.toHex());
 
-    QByteArray lines, linesName, score, scoreName;
-    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
-    EXPECT_EQ(lines, "0");
-    EXPECT_EQ(FromGbk(linesName), QStringLiteral("佚名"));
-    EXPECT_EQ(score, "0");
-    EXPECT_EQ(FromGbk(scoreName), QStringLiteral("佚名"));
+    RecordTexts read;
+    ASSERT_TRUE(ReadRecordFile(read));
+    EXPECT_EQ(read.BestLines, "0");
+    EXPECT_EQ(FromGbk(read.BestLinesName), QStringLiteral("佚名"));
+    EXPECT_EQ(read.BestScore, "0");
+    EXPECT_EQ(FromGbk(read.BestScoreName), QStringLiteral("佚名"));
 }
 
 TEST_F(RecordFileBytes, WriteReplacesTheWholeFile)
 {
     setFileBytes(QByteArray(5000, 'x') + "\r\n"); // longer than the new file: nothing of it may remain
-    ASSERT_TRUE(WriteRecordFile("123", ToGbk(QStringLiteral("张 三")), "-45", "Ann Lee"));
+    ASSERT_TRUE(WriteRecordFile({"123", ToGbk(QStringLiteral("张 三")), "-45", "Ann Lee"}));
     EXPECT_EQ(fileBytes().toHex(), kWrittenFile.toHex());
 }
 
@@ -50,20 +50,20 @@ TEST_F(RecordFileBytes, NamesComeBackByteForByte)
     // Spaces kept, invalid GBK kept, a lone LF and a NUL kept: the layer never converts.
     const QByteArray odd = QByteArray("  \xff\x80\xfe\x30 a\nb ", 12) + QByteArray(1, '\0') + "z";
     const QByteArray chinese = ToGbk(QStringLiteral(" 小明 同学 "));
-    ASSERT_TRUE(WriteRecordFile("7", odd, "x9", chinese));
-    QByteArray lines, linesName, score, scoreName;
-    ASSERT_TRUE(ReadRecordFile(lines, linesName, score, scoreName));
-    EXPECT_EQ(lines, "7");
-    EXPECT_EQ(linesName.toHex(), odd.toHex());
-    EXPECT_EQ(score, "x9");
-    EXPECT_EQ(scoreName.toHex(), chinese.toHex());
+    ASSERT_TRUE(WriteRecordFile({"7", odd, "x9", chinese}));
+    RecordTexts read;
+    ASSERT_TRUE(ReadRecordFile(read));
+    EXPECT_EQ(read.BestLines, "7");
+    EXPECT_EQ(read.BestLinesName.toHex(), odd.toHex());
+    EXPECT_EQ(read.BestScore, "x9");
+    EXPECT_EQ(read.BestScoreName.toHex(), chinese.toHex());
 }
 
 TEST_F(RecordFileBytes, MissingFileReadsFalseAndLeavesTheResults)
 {
-    QByteArray lines = "a", linesName = "b", score = "c", scoreName = "d";
-    EXPECT_FALSE(ReadRecordFile(lines, linesName, score, scoreName));
-    EXPECT_EQ(lines + linesName + score + scoreName, "abcd");
+    RecordTexts read{"a", "b", "c", "d"};
+    EXPECT_FALSE(ReadRecordFile(read));
+    EXPECT_EQ(read, (RecordTexts{"a", "b", "c", "d"}));
     EXPECT_FALSE(QFileInfo::exists(recordPath())) << "reading must not create the file";
 }
 

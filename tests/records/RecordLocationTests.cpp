@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -87,13 +88,13 @@ const RecordTexts kNew{"56", "New", "78", "New"};
 
 bool write(const RecordTexts &t)
 {
-    return WriteRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName);
+    return WriteRecordFile(t);
 }
 
 RecordTexts read(bool *ok = nullptr)
 {
     RecordTexts t;
-    const bool read = ReadRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName);
+    const bool read = ReadRecordFile(t);
     if (ok)
         *ok = read;
     return t;
@@ -125,7 +126,7 @@ private:
 TEST_F(RecordLocation, TableOfPlaces)
 {
     enum class Folder { Writable, ReadOnly };
-    enum class File { None, Writable, ReadOnly };
+    enum class File { None, Writable, ReadOnly, Folder, DeviceLink, LinkToFile };
     enum class Xdg { Absolute, Unset, Empty, Relative };
     enum class Place { Beside, Xdg, Home };
     const struct {
@@ -146,6 +147,11 @@ TEST_F(RecordLocation, TableOfPlaces)
         {"XDG_DATA_HOME empty", Folder::ReadOnly, File::None, Xdg::Empty, Place::Home},
         {"XDG_DATA_HOME relative", Folder::ReadOnly, File::None, Xdg::Relative, Place::Home},
         {"writable folder, XDG_DATA_HOME unset", Folder::Writable, File::None, Xdg::Unset, Place::Beside},
+        // Only a file can hold the records; a link is followed, as the player may keep the file
+        // elsewhere on purpose.
+        {"a folder in the file's place", Folder::Writable, File::Folder, Xdg::Absolute, Place::Xdg},
+        {"a link to a device", Folder::Writable, File::DeviceLink, Xdg::Absolute, Place::Xdg},
+        {"a link to a file elsewhere", Folder::Writable, File::LinkToFile, Xdg::Absolute, Place::Beside},
     };
     const QByteArray oldBytes = FormatRecordBytes(kOld);
     for (const auto &c : cases) {
@@ -163,8 +169,18 @@ TEST_F(RecordLocation, TableOfPlaces)
         case Xdg::Empty: xdgEnv.emplace("XDG_DATA_HOME", QByteArray("")); break;
         case Xdg::Relative: xdgEnv.emplace("XDG_DATA_HOME", QByteArray("xdg")); break;
         }
-        if (c.file != File::None)
-            test::writeBytes(beside, oldBytes);
+        const QString elsewhere = homeDir.path() + QStringLiteral("/elsewhere.ini");
+        switch (c.file) {
+        case File::None: break;
+        case File::Writable:
+        case File::ReadOnly: test::writeBytes(beside, oldBytes); break;
+        case File::Folder: ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("RANKS.INI"))); break;
+        case File::DeviceLink: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), beside)); break;
+        case File::LinkToFile:
+            test::writeBytes(elsewhere, oldBytes);
+            ASSERT_TRUE(QFile::link(elsewhere, beside));
+            break;
+        }
 
         Rights rights;
         bool made = true;
@@ -186,8 +202,13 @@ TEST_F(RecordLocation, TableOfPlaces)
         ASSERT_TRUE(write(kNew));
         EXPECT_EQ(test::readBytes(expected), FormatRecordBytes(kNew));
         EXPECT_EQ(read(), kNew);
+        if (c.file == File::LinkToFile) {
+            EXPECT_EQ(QFileInfo(beside).symLinkTarget(), elsewhere) << "the link stays";
+            EXPECT_EQ(test::readBytes(elsewhere), FormatRecordBytes(kNew));
+        }
         if (c.place != Place::Beside) {
-            EXPECT_EQ(test::readBytes(beside), c.file == File::None ? QByteArray() : oldBytes);
+            const bool oldFile = c.file == File::Writable || c.file == File::ReadOnly;
+            EXPECT_EQ(test::readBytes(beside), oldFile ? oldBytes : QByteArray());
             const QFileInfo folder(QFileInfo(expected).path());
             EXPECT_EQ(int(folder.permissions() & 0x7077), 0x7000)
                 << "the player's record folder is private";
@@ -195,6 +216,26 @@ TEST_F(RecordLocation, TableOfPlaces)
         rights.restore();
         SetRecordDirectoryForTesting(QString());
     }
+}
+
+TEST_F(RecordLocation, WithoutHomeTheHomeComesFromThePasswordDatabase)
+{
+    const passwd *entry = ::getpwuid(::getuid());
+    if (!entry || !entry->pw_dir || !*entry->pw_dir)
+        GTEST_SKIP() << "the running user has no home in the password database";
+    const QString expected =
+        QDir::cleanPath(QFile::decodeName(entry->pw_dir) + QStringLiteral("/.local/share/tumblo/RANKS.INI"));
+    ScopedEnv xdgEnv("XDG_DATA_HOME");
+    Rights rights;
+    if (!rights.readOnlyFolder(programFolder()))
+        GTEST_SKIP() << "cannot take write access away here: " << rights.error();
+    // Only the path is looked at: nothing may be written into the real home.
+    {
+        ScopedEnv homeEnv("HOME");
+        EXPECT_EQ(RecordFileName(), expected) << "HOME unset";
+    }
+    ScopedEnv homeEnv("HOME", QByteArray(""));
+    EXPECT_EQ(RecordFileName(), expected) << "HOME empty";
 }
 
 TEST_F(RecordLocation, FollowsTheFolderAsItsRightsChange)
@@ -237,7 +278,7 @@ TEST_F(RecordLocation, PlayerStartsFromTheRecordsBesideTheProgram)
     EXPECT_FALSE(QFileInfo::exists(dataHome()));
 
     // The first write lands in the player's file; from then on that file is read.
-    ASSERT_TRUE(WriteRecordFile("99", "Me", kOld.BestScore, kOld.BestScoreName));
+    ASSERT_TRUE(WriteRecordFile({"99", "Me", kOld.BestScore, kOld.BestScoreName}));
     EXPECT_EQ(read(), (RecordTexts{"99", "Me", "34", "Old"}));
     ASSERT_TRUE(ResetRecordFile());
     EXPECT_EQ(read(), ResetRecordTexts());

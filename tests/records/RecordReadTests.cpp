@@ -59,7 +59,7 @@ TEST_F(RecordRead, TableOfFiles)
 
         setFileBytes(c.file);
         RecordTexts read{"unset", "unset", "unset", "unset"};
-        ASSERT_TRUE(ReadRecordFile(read.BestLines, read.BestLinesName, read.BestScore, read.BestScoreName));
+        ASSERT_TRUE(ReadRecordFile(read));
         EXPECT_EQ(read, c.expected);
     }
 }
@@ -70,12 +70,12 @@ TEST_F(RecordRead, WhatIsReadIsWrittenBackUnchanged)
     for (const ReadCase &c : readCases()) {
         SCOPED_TRACE(c.name);
         const RecordTexts &t = c.expected;
-        ASSERT_TRUE(WriteRecordFile(t.BestLines, t.BestLinesName, t.BestScore, t.BestScoreName));
+        ASSERT_TRUE(WriteRecordFile(t));
         const QByteArray first = fileBytes();
         RecordTexts read;
-        ASSERT_TRUE(ReadRecordFile(read.BestLines, read.BestLinesName, read.BestScore, read.BestScoreName));
+        ASSERT_TRUE(ReadRecordFile(read));
         EXPECT_EQ(read, t);
-        ASSERT_TRUE(WriteRecordFile(read.BestLines, read.BestLinesName, read.BestScore, read.BestScoreName));
+        ASSERT_TRUE(WriteRecordFile(read));
         EXPECT_EQ(fileBytes(), first);
     }
 }

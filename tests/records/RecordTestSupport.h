@@ -125,6 +125,14 @@ protected:
     QString userDataDir() const { return QDir(m_dir.path()).filePath(QStringLiteral("data")); }
     QString userRecordPath() const { return userDataDir() + QStringLiteral("/tumblo/RANKS.INI"); }
 
+    // A folder in the file's place beside the program and in the player's data folder: the file
+    // can be neither read nor created.
+    void blockBothPlaces() const
+    {
+        ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("RANKS.INI")));
+        ASSERT_TRUE(QDir().mkpath(userRecordPath()));
+    }
+
     QString dir() const { return m_dir.path(); }
     QString recordPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("RANKS.INI")); }
     QByteArray fileBytes() const { return readBytes(recordPath()); }

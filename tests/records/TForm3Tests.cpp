@@ -89,7 +89,7 @@ TEST_F(TForm3Test, OpeningWithoutAFileCreatesAFreshOne)
 TEST_F(TForm3Test, ShowsWhatIsStoredUnchanged)
 {
     // A number that is no number, and a name that looks like markup, are shown as they stand.
-    ASSERT_TRUE(WriteRecordFile("abc", ToGbk(QStringLiteral("<b>小明</b>")), "-7", " "));
+    ASSERT_TRUE(WriteRecordFile({"abc", ToGbk(QStringLiteral("<b>小明</b>")), "-7", " "}));
     ModalAnswers answers;
     answers.then(test::closeRecords());
     form3().exec();
@@ -99,13 +99,13 @@ TEST_F(TForm3Test, ShowsWhatIsStoredUnchanged)
 
 TEST_F(TForm3Test, RefilledOnEveryOpening)
 {
-    ASSERT_TRUE(WriteRecordFile("1", "A", "2", "B"));
+    ASSERT_TRUE(WriteRecordFile({"1", "A", "2", "B"}));
     {
         ModalAnswers answers;
         answers.then(test::closeRecords());
         form3().exec();
     }
-    ASSERT_TRUE(WriteRecordFile("3", "C", "4", "D"));
+    ASSERT_TRUE(WriteRecordFile({"3", "C", "4", "D"}));
     ModalAnswers answers;
     answers.then(test::closeRecords());
     form3().exec();
@@ -114,7 +114,7 @@ TEST_F(TForm3Test, RefilledOnEveryOpening)
 
 TEST_F(TForm3Test, OpeningWhenTheFileCanBeNeitherReadNorCreated)
 {
-    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("RANKS.INI")));
+    blockBothPlaces();
     ModalAnswers answers;
     answers.then(test::pressButton(QMessageBox::Ok)).then(test::closeRecords());
     form3().exec();
@@ -125,7 +125,7 @@ TEST_F(TForm3Test, OpeningWhenTheFileCanBeNeitherReadNorCreated)
 
 TEST_F(TForm3Test, DeleteAnsweredYes)
 {
-    ASSERT_TRUE(WriteRecordFile("12", "Ann", "345", "Bob"));
+    ASSERT_TRUE(WriteRecordFile({"12", "Ann", "345", "Bob"}));
     form3().show();
     ASSERT_EQ(labels(), QStringLiteral("12|Ann|345|Bob"));
     ModalAnswers answers;
@@ -139,7 +139,7 @@ TEST_F(TForm3Test, DeleteAnsweredYes)
 
 TEST_F(TForm3Test, DeleteAnsweredNo)
 {
-    ASSERT_TRUE(WriteRecordFile("12", "Ann", "345", "Bob"));
+    ASSERT_TRUE(WriteRecordFile({"12", "Ann", "345", "Bob"}));
     const QByteArray before = fileBytes();
     form3().show();
     ModalAnswers answers;
@@ -153,7 +153,7 @@ TEST_F(TForm3Test, DeleteAnsweredNo)
 
 TEST_F(TForm3Test, DeleteThatCannotCreateTheFile)
 {
-    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("RANKS.INI")));
+    blockBothPlaces();
     ModalAnswers answers;
     answers.then(test::pressButton(QMessageBox::Yes)).then(test::pressButton(QMessageBox::Ok));
     form3().BitBtn2Click();

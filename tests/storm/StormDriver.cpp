@@ -8,6 +8,7 @@
 #include "WindowOps.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 namespace tumblo::storm {
@@ -52,6 +53,9 @@ StormDriver::StormDriver(const StormConfig &config)
       m_answerer(m_dice, m_log, [this] { return m_windows ? CheckFrozen(form()) : QString(); })
 {
     SetRecordDirectoryForTesting(m_recordDir.path());
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        m_dataHomeBefore = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_recordDir.filePath(QStringLiteral("data"))));
     m_answerer.setHeldKeys(
         [this] { return std::vector<int>(m_heldByEvents.begin(), m_heldByEvents.end()); });
     m_answerer.setKeyTouched([this](int key) { m_heldByEvents.erase(key); });
@@ -64,6 +68,10 @@ StormDriver::~StormDriver()
     m_answerer.stop();
     endProgram();
     SetRecordDirectoryForTesting(QString());
+    if (m_dataHomeBefore)
+        qputenv("XDG_DATA_HOME", *m_dataHomeBefore);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 TForm1 &StormDriver::form() { return *m_windows->Form1; }

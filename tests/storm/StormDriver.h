@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -78,6 +79,8 @@ private:
     StormRandom m_random;
     StormLog m_log;
     QTemporaryDir m_recordDir;
+    // XDG_DATA_HOME before the storm, which points it into m_recordDir (see recordFileAction).
+    std::optional<QByteArray> m_dataHomeBefore;
     ModalAnswerer m_answerer;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<CountingOps> m_ops;

@@ -21,15 +21,15 @@ void StormDriver::recordFileAction()
         // Low records, so that the next game that scores beats one and asks for a name.
         m_log.action("record file", QStringLiteral("record file with low records"));
         QDir().rmdir(path);
-        WriteRecordFile(QByteArray::number(m_dice.below(3)), "low",
-                        QByteArray::number(m_dice.below(30)), "");
+        WriteRecordFile({QByteArray::number(m_dice.below(3)), "low",
+                         QByteArray::number(m_dice.below(30)), ""});
         break;
     }
     case 2: {
         static const QByteArray numbers[] = {"", "abc", "-1", "2147483647", "99999999999", " 7"};
         m_log.action("record file", QStringLiteral("record file with odd numbers"));
         QDir().rmdir(path);
-        WriteRecordFile(m_dice.pick(numbers), "odd", m_dice.pick(numbers), "\xff\xff");
+        WriteRecordFile({m_dice.pick(numbers), "odd", m_dice.pick(numbers), "\xff\xff"});
         break;
     }
     case 3: {
@@ -45,10 +45,13 @@ void StormDriver::recordFileAction()
         break;
     }
     default:
-        // A directory where the file should be: it can be neither read nor written.
+        // A directory where the file should be, beside the program and in the player's data
+        // folder (which the driver keeps inside the record directory): it can be neither read
+        // nor written.
         m_log.action("record file", QStringLiteral("record file blocked by a directory"));
         QFile::remove(path);
         QDir().mkpath(path);
+        QDir().mkpath(QDir(m_recordDir.path()).filePath(QStringLiteral("data/tumblo/RANKS.INI")));
         break;
     }
 }

@@ -74,8 +74,8 @@ int main(int argc, char **argv)
     // Records in a scratch directory, with two holders, so the records dialog shows names.
     QTemporaryDir recordDir;
     tumblo::SetRecordDirectoryForTesting(recordDir.path());
-    tumblo::WriteRecordFile("57", tumblo::ToGbk(QStringLiteral("张小明")), "18650",
-                            tumblo::ToGbk(QStringLiteral("李华")));
+    tumblo::WriteRecordFile({"57", tumblo::ToGbk(QStringLiteral("张小明")), "18650",
+                             tumblo::ToGbk(QStringLiteral("李华"))});
 
     tumblo::ClockSeededRandom random(20240611);
     bool ok = true;

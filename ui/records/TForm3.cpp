@@ -6,7 +6,7 @@
 #include "CaptionPanel.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
-#include "RecordFile.h"
+#include "RecordStore.h"
 #include "DialogFrame.h"
 #include "RecordMessages.h"
 
@@ -98,27 +98,23 @@ void TForm3::showEvent(QShowEvent *event)
         CentreOnScreen(*this);
 }
 
-void TForm3::showRecords(const QByteArray &BestLines, const QByteArray &BestLinesName,
-                         const QByteArray &BestScore, const QByteArray &BestScoreName)
+void TForm3::showRecords(const RecordTexts &texts)
 {
     // Shown as stored: nothing converted or checked, only decoded for the screen.
-    setCaption(Label2, FromGbk(BestLines));
-    setCaption(Label3, FromGbk(BestLinesName));
-    setCaption(Label5, FromGbk(BestScore));
-    setCaption(Label6, FromGbk(BestScoreName));
+    setCaption(Label2, FromGbk(texts.BestLines));
+    setCaption(Label3, FromGbk(texts.BestLinesName));
+    setCaption(Label5, FromGbk(texts.BestScore));
+    setCaption(Label6, FromGbk(texts.BestScoreName));
+    m_shown = texts;
 }
 
 void TForm3::Form3Show()
 {
-    QByteArray BestLines, BestLinesName, BestScore, BestScoreName;
-    if (ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName)) {
-        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
-    } else if (ResetRecordFile() || ResetRecordFile()) {
-        ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName);
-        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
-    } else {
+    const LoadedRecords loaded = LoadRecords();
+    if (loaded.outcome == LoadOutcome::Failed)
         ShowWarning(parentWidget(), QStringLiteral("读写文件失败,请检查磁盘"));
-    }
+    else
+        showRecords(loaded.texts);
     // Each opening starts on the OK button, so Enter closes the dialog.
     BitBtn1->setFocus();
 }
@@ -127,13 +123,12 @@ void TForm3::BitBtn2Click()
 {
     if (!AskYesNo(this, QStringLiteral("请问"), QStringLiteral("真的想要删除最高纪录?")))
         return;
-    if (ResetRecordFile() || ResetRecordFile()) {
-        QByteArray BestLines, BestLinesName, BestScore, BestScoreName;
-        ReadRecordFile(BestLines, BestLinesName, BestScore, BestScoreName);
-        showRecords(BestLines, BestLinesName, BestScore, BestScoreName);
-    } else {
+    // What the player saw is deleted; a record another copy stored since stays.
+    const LoadedRecords after = DeleteShownRecords(m_shown);
+    if (after.outcome == LoadOutcome::Failed)
         ShowWarning(this, QStringLiteral("初始化文件失败,请检查磁盘"));
-    }
+    else
+        showRecords(after.texts);
 }
 
 } // namespace tumblo

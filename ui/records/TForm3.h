@@ -1,7 +1,11 @@
 // The records dialog "最高纪录": shows both records with their holders and can delete them.
 #pragma once
 
+#include "RecordParse.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 
@@ -21,7 +25,7 @@ public:
 
     // Show handler: reads the file (creating it if needed) into the labels.
     void Form3Show();
-    // Delete: asks, then puts the file back to its fresh state.
+    // Delete: asks, then puts the records shown back to their fresh state.
     void BitBtn2Click();
 
     CaptionPanel *Panel1;
@@ -39,8 +43,10 @@ protected:
 
 private:
     QLabel *addLabel(int left, int top, const QString &text);
-    void showRecords(const QByteArray &BestLines, const QByteArray &BestLinesName,
-                     const QByteArray &BestScore, const QByteArray &BestScoreName);
+    void showRecords(const RecordTexts &texts);
+
+    // The texts the labels show, once they have been filled from the file.
+    std::optional<RecordTexts> m_shown;
 };
 
 } // namespace tumblo
