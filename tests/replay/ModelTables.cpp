@@ -53,7 +53,7 @@ std::string Rules::Dump() const
 {
     std::string scores = "[";
     for (int i = 1; i <= 25; ++i)
-        scores.append(i > 1 ? "," : "").append(std::to_string(ActiveScores[i]));
+        scores += (i > 1 ? "," : "") + std::to_string(ActiveScores[i]);
     scores += "]";
     auto num = [](const char *key, std::int64_t v) {
         return std::string("\"") + key + "\":" + std::to_string(v) + ",";

@@ -85,7 +85,7 @@ void PrintDump(std::FILE *out, const tumblo::Game &g, std::size_t randomLeft)
 {
     std::string s = "{";
     const auto number = [&s](std::string_view key, long long value) {
-        s.append(1, '"').append(key).append("\":").append(std::to_string(value)).append(1, ',');
+        s += "\"" + std::string(key) + "\":" + std::to_string(value) + ",";
     };
     number("Score", g.Score);
     number("Lines", g.Lines);
@@ -111,7 +111,7 @@ void PrintDump(std::FILE *out, const tumblo::Game &g, std::size_t randomLeft)
     s += "\"NextPiece\":" + GridRows(g.NextPiece) + ",";
     s += "\"ActiveScores\":[";
     for (int slot = 1; slot <= g.ActiveScores.size(); ++slot)
-        s.append(slot > 1 ? "," : "").append(std::to_string(g.ActiveScores[slot]));
+        s += (slot > 1 ? "," : "") + std::to_string(g.ActiveScores[slot]);
     s += "]}";
     PutLine(out, s);
 }

@@ -49,14 +49,7 @@ std::vector<std::string_view> SplitWords(std::string_view line)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Quoted(std::string_view word)
-{
-    // Built in place: GCC 12 at -O3 takes "\"" + std::string for an overlapping copy.
-    std::string quoted;
-    quoted.reserve(word.size() + 2);
-    quoted.append(1, '"').append(word).append(1, '"');
-    return quoted;
-}
+std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
 // An optionally signed run of decimal digits; values beyond the int range saturate, so they
 // are reported as out of range rather than wrapped.
