@@ -33,7 +33,7 @@ const Control kStart{"Start", SDL_CONTROLLER_BUTTON_START};
 
 // What a key or a control has done to play.
 struct Snapshot {
-    Board board;
+    BoardGrid board;
     Byte pieceX, pieceY, down, left, right, cw, ccw, pause, repeat;
     int fallInterval;
     bool repeating;
@@ -291,6 +291,8 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfWhatItHeldAndPauses)
     set(kDpadLeft, true);
     set(kSouth, true);
     set(kStart, true);
+    ASSERT_EQ(game().LeftHeld + game().CwHeld + game().PauseKeyHeld, 3);
+    ASSERT_TRUE(running());
     unplug(m_pads.front());
     EXPECT_EQ(game().LeftHeld, 0);
     EXPECT_EQ(game().CwHeld, 0);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tumblo {
 namespace {
@@ -48,8 +49,22 @@ public:
 
     void read(std::vector<PadEvent> &events) override
     {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
+        m_batch.clear();
+        SDL_Event polled;
+        while (SDL_PollEvent(&polled) != 0)
+            m_batch.push_back(polled);
+        // SDL lets go of every control of a pad being removed just before telling of it:
+        // unplugging is no release, and a Start let go of that way would pause or continue.
+        std::set<SDL_JoystickID> removed;
+        for (const SDL_Event &e : m_batch)
+            if (e.type == SDL_CONTROLLERDEVICEREMOVED)
+                removed.insert(e.cdevice.which);
+        for (const SDL_Event &e : m_batch) {
+            const bool control = e.type == SDL_CONTROLLERBUTTONDOWN
+                                 || e.type == SDL_CONTROLLERBUTTONUP;
+            if ((control && removed.count(e.cbutton.which) != 0)
+                || (e.type == SDL_CONTROLLERAXISMOTION && removed.count(e.caxis.which) != 0))
+                continue;
             switch (e.type) {
             case SDL_CONTROLLERDEVICEADDED: opened(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: closed(e.cdevice.which, events); break;
@@ -128,6 +143,7 @@ private:
     }
 
     std::map<SDL_JoystickID, Pad> m_pads;
+    std::vector<SDL_Event> m_batch;
 };
 
 } // namespace
