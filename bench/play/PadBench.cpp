@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kWakeSeconds = 20;
 
-double percentile(std::vector<double> v, double p)
+double nearestRank(std::vector<double> v, double p)
 {
     if (v.empty())
         return 0;
@@ -73,7 +73,8 @@ int runPadBench(Harness &h, int presses)
     for (int i = 0; i < presses; ++i) {
         if (h.stackHigh())
             h.wipeWell();
-        Harness::waitMs(20);
+        // Spread over the reading period: a fixed wait would press at the same point in it.
+        Harness::waitMs(20 + (i * 7) % Gamepads::kRunningReadMs);
         const int button = i % 2 == 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
         const Byte x0 = h.game().PieceX;
         // The pad's state changes now; the game hears it at its next read.
@@ -93,8 +94,8 @@ int runPadBench(Harness &h, int presses)
     std::printf("pad.presses=%d\n", presses);
     std::printf("pad.measured=%zu\n", total.size());
     std::printf("pad.unmoved=%d\n", unmoved);
-    std::printf("pad.latency.median_ms=%.3f\n", percentile(total, 0.5));
-    std::printf("pad.latency.p99_ms=%.3f\n", percentile(total, 0.99));
+    std::printf("pad.latency.median_ms=%.3f\n", nearestRank(total, 0.5));
+    std::printf("pad.latency.p99_ms=%.3f\n", nearestRank(total, 0.99));
     std::printf("pad.wake.seconds=%d\n", kWakeSeconds);
     std::printf("pad.wake.paused_nopad=%ld\n", idleNoPad);
     std::printf("pad.wake.paused_pad=%ld\n", idlePad);

@@ -1,15 +1,16 @@
 // The input device folder watched through inotify, and the kernel's list of input devices read.
 #include "DeviceWatch.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <array>
 #include <climits>
+#include <cstring>
 
 namespace tumblo {
 namespace {
@@ -87,16 +88,26 @@ void DeviceWatch::readEvents()
 
 bool DeviceWatch::PadPresent()
 {
-    const QDir devices(QStringLiteral("/sys/class/input"));
-    for (const QString &name : devices.entryList({QStringLiteral("input*")}, QDir::Dirs)) {
-        QFile key(devices.filePath(name + QStringLiteral("/capabilities/key")));
+    // Plain directory and file reads: name filters would bring in a regular expression engine.
+    DIR *devices = opendir("/sys/class/input");
+    if (!devices)
+        return false;
+    bool found = false;
+    while (const dirent *entry = readdir(devices)) {
+        if (std::strncmp(entry->d_name, "input", 5) != 0)
+            continue;
+        QFile key(QStringLiteral("/sys/class/input/%1/capabilities/key")
+                      .arg(QString::fromLocal8Bit(entry->d_name)));
         if (!key.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bitmap = key.readAll();
-        if (hasKeyBit(bitmap, kBtnGamepad) || hasKeyBit(bitmap, kBtnJoystick))
-            return true;
+        if (hasKeyBit(bitmap, kBtnGamepad) || hasKeyBit(bitmap, kBtnJoystick)) {
+            found = true;
+            break;
+        }
     }
-    return false;
+    closedir(devices);
+    return found;
 }
 
 } // namespace tumblo
