@@ -65,7 +65,7 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
 {
   echo "lrwxrwxrwx root/root ./usr/games/tumblo -> ../lib/tumblo/tumblo"
   echo "-rwxr-xr-x root/root ./usr/lib/tumblo/tumblo"
-  echo "-rw-r--r-- root/root ./usr/lib/tumblo/libtumblo_pads.so"
+  echo "-rw-r--r-- root/root ./usr/lib/tumblo/pads/libtumblo_pads.so"
   echo "-rw-r--r-- root/root ./usr/share/applications/tumblo.desktop"
   echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/copyright"
   for size in 16 32 48 64 128 256; do
@@ -82,7 +82,7 @@ same_lists "package contents" "$work/entries.expected" "$work/entries.found"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for binary in tumblo libtumblo_pads.so; do
+for binary in tumblo pads/libtumblo_pads.so; do
   file "$root/usr/lib/tumblo/$binary" | grep -q ', stripped' \
     || problem "$binary is not stripped: $(file -b "$root/usr/lib/tumblo/$binary")"
 done

@@ -14,13 +14,13 @@
 namespace tumblo {
 namespace {
 
-// The module lives beside the program, so that starting the game does not load the controller
+// The module lives in a folder beside the program, so that starting the game does not load the controller
 // layer and everything it links.
 OpenPadReaderFn loadPadModule()
 {
     const QByteArray path =
         QFile::encodeName(QDir(QCoreApplication::applicationDirPath())
-                              .filePath(QStringLiteral("libtumblo_pads.so")));
+                              .filePath(QStringLiteral("pads/libtumblo_pads.so")));
     // Never closed: the reader's code must outlive it, to the end of the program.
     void *module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
