@@ -203,6 +203,16 @@ TEST_F(GamepadTest, StartActsOnReleaseAndPausedPadsAreReadRarely)
 
 // With a key or another pad holding the same move, the move ends with the last release.
 enum class Holder { Key, Pad, OtherPad };
+std::string holderName(Holder h)
+{
+    switch (h) {
+    case Holder::Key: return "Key";
+    case Holder::Pad: return "Pad";
+    case Holder::OtherPad: return "OtherPad";
+    }
+    return {};
+}
+
 struct TogetherCase {
     Holder first, second;
 };
@@ -239,7 +249,11 @@ TEST_P(GamepadTogetherTest, TheMoveEndsWithTheLastRelease)
 INSTANTIATE_TEST_SUITE_P(Holders, GamepadTogetherTest,
                          ::testing::Values(TogetherCase{Holder::Key, Holder::Pad},
                                            TogetherCase{Holder::Pad, Holder::Key},
-                                           TogetherCase{Holder::Pad, Holder::OtherPad}));
+                                           TogetherCase{Holder::Pad, Holder::OtherPad}),
+                         [](const auto &info) {
+                             return holderName(info.param.first) + "Then"
+                                    + holderName(info.param.second);
+                         });
 
 TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
 {
