@@ -15,8 +15,6 @@
 namespace tumblo {
 namespace {
 
-const char kInputFolder[] = "/dev/input";
-
 // Button codes of the kernel's input layer: the first of the joystick and of the game pad range.
 constexpr int kBtnJoystick = 0x120;
 constexpr int kBtnGamepad = 0x130;
@@ -36,7 +34,8 @@ bool hasKeyBit(const QByteArray &bitmap, int bit)
 
 } // namespace
 
-DeviceWatch::DeviceWatch(QObject *parent) : QObject(parent)
+DeviceWatch::DeviceWatch(QObject *parent, const QByteArray &folder)
+    : QObject(parent), m_folder(folder)
 {
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
@@ -54,12 +53,15 @@ DeviceWatch::~DeviceWatch()
 
 void DeviceWatch::watchFolder()
 {
-    m_folderWatch = inotify_add_watch(m_fd, kInputFolder,
+    m_folderWatch = inotify_add_watch(m_fd, m_folder.constData(),
                                       IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO);
     // No input devices at all yet (a container, a machine booted without any): wait for the
     // folder to be made.
-    if (m_folderWatch < 0)
-        inotify_add_watch(m_fd, "/dev", IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+    if (m_folderWatch < 0) {
+        const int slash = m_folder.lastIndexOf('/');
+        const QByteArray parent = slash > 0 ? m_folder.left(slash) : QByteArrayLiteral("/");
+        inotify_add_watch(m_fd, parent.constData(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+    }
 }
 
 void DeviceWatch::readEvents()
@@ -75,7 +77,7 @@ void DeviceWatch::readEvents()
             if (event->wd == m_folderWatch)
                 any = true;
             else if (m_folderWatch < 0 && event->len > 0
-                     && qstrcmp(event->name, "input") == 0) {
+                     && m_folder.endsWith('/' + QByteArray(event->name))) {
                 watchFolder();
                 any = true;
             }

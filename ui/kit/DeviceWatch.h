@@ -1,6 +1,7 @@
 // Tells when input devices come and go, without waking the program while none does.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 class QSocketNotifier;
@@ -8,11 +9,12 @@ class QSocketNotifier;
 namespace tumblo {
 
 // Watches the input device folder through inotify; where the folder does not exist yet, watches
-// for its creation. changed() comes after devices appear, go or change permissions.
+// its parent for its creation. changed() comes after devices appear, go or change permissions.
 class DeviceWatch : public QObject {
     Q_OBJECT
 public:
-    explicit DeviceWatch(QObject *parent = nullptr);
+    explicit DeviceWatch(QObject *parent = nullptr,
+                         const QByteArray &folder = QByteArrayLiteral("/dev/input"));
     ~DeviceWatch() override;
 
     // Whether the kernel lists an input device with a game pad's or a joystick's buttons.
@@ -25,6 +27,7 @@ private:
     void readEvents();
     void watchFolder();
 
+    QByteArray m_folder;
     int m_fd = -1;
     int m_folderWatch = -1;
     QSocketNotifier *m_notifier = nullptr;
