@@ -34,7 +34,8 @@ public:
 
     bool start()
     {
-        // The program has its own handlers, and the pads speak only to the window in front.
+        // Ctrl+C and the like stay the program's. SDL has no window to judge focus by: the game
+        // decides itself when the pads are heard.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         return SDL_Init(SDL_INIT_GAMECONTROLLER) == 0;
