@@ -1,5 +1,6 @@
 # `cmake --build <build> --target uninstall`: removes every file listed in MANIFEST, then the
-# game's own folders once they are empty (a record file kept beside the game keeps its folder).
+# game's own folders and those inside them once they are empty (a record file kept beside the
+# game keeps its folder).
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist.")
 endif()
@@ -12,11 +13,18 @@ foreach(f IN LISTS files)
   endif()
   get_filename_component(dir "${f}" DIRECTORY)
   get_filename_component(name "${dir}" NAME)
+  get_filename_component(parent "${dir}" DIRECTORY)
+  get_filename_component(parent_name "${parent}" NAME)
   if(name STREQUAL "tumblo")
     list(APPEND dirs "${dir}")
+  elseif(parent_name STREQUAL "tumblo")
+    # A folder inside the game's own (the controller module's): it goes first, then its parent.
+    list(APPEND dirs "${dir}" "${parent}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES dirs)
+list(SORT dirs)
+list(REVERSE dirs)
 foreach(dir IN LISTS dirs)
   file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
   if(IS_DIRECTORY "${dir}" AND NOT left)

@@ -23,7 +23,7 @@ echo "Building the benchmarks in $build ..." >&2
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target tumblo bench_play bench_startup bench_timer \
-  bench_minimal_window tumblo_bench_probe >/dev/null
+  bench_minimal_window tumblo_bench_probe tumblo_pads >/dev/null
 
 tumblo=$build/ui/play/tumblo
 bench=$build/bench
@@ -156,7 +156,20 @@ for i in "${!names[@]}"; do
 done
 echo "  (each first opening in a program of its own, $(get xcb.open.1.runs) runs per window and platform;" \
   "p99 by nearest rank, so the slowest run below 100 runs)"
-[ -z "${BENCH_RAW:-}" ] || sort "$out"
+
+# --- Game controllers: a virtual pad, on the screen; a section of its own ---
+echo "Game controller: button to repaint, wake-ups while paused ..." >&2
+pad_out=$work/pad-figures
+on_screen "$bench/bench_play" pad 100 2>/dev/null >"$pad_out" || echo "bench: failed: bench_play pad" >&2
+pad() { sed -n "s/^pad\.$1=//p" "$pad_out" | head -1 | grep . || echo n/a; }
+echo
+echo "Game controller (SDL virtual pad, $screen)"
+row "Button press to repaint, median / p99" "$(pad latency.median_ms) / $(pad latency.p99_ms) ms" \
+  "" "" "($(pad measured) moves; pads read every 15 ms in play)"
+row "Wake-ups per $(pad wake.seconds) s, paused, no pad" "$(pad wake.paused_nopad)" "" "" \
+  "(main thread's context switches)"
+row "  the same, a pad connected" "$(pad wake.paused_pad)" "" "" "(pads read every 100 ms)"
+[ -z "${BENCH_RAW:-}" ] || sort "$out" "$pad_out"
 
 # Long proofs, on request: SOAK_GAMES=200000 plays that many bot games through the engine with
 # its checks after every step; STORM_SECONDS=600 drives the real windows with random input.

@@ -49,7 +49,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || problem "Section is '$(field Section)'"
 [[ "$(field Maintainer)" == "Tumblo developers <"*">" ]] || problem "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
-for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland libqt6widgets6 libqt6gui6 libqt6core6; do
+for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland libqt6widgets6 libqt6gui6 libqt6core6 \
+  libsdl2-2.0-0; do
   grep -qx "$p" <<<"$depends" || problem "Depends lacks $p: $(field Depends)"
 done
 description=$(field Description)
@@ -64,6 +65,7 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
 {
   echo "lrwxrwxrwx root/root ./usr/games/tumblo -> ../lib/tumblo/tumblo"
   echo "-rwxr-xr-x root/root ./usr/lib/tumblo/tumblo"
+  echo "-rw-r--r-- root/root ./usr/lib/tumblo/pads/libtumblo_pads.so"
   echo "-rw-r--r-- root/root ./usr/share/applications/tumblo.desktop"
   echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/changelog.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/tumblo/copyright"
@@ -93,7 +95,10 @@ fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-file "$root/usr/lib/tumblo/tumblo" | grep -q ', stripped' || problem "the game is not stripped: $(file -b "$root/usr/lib/tumblo/tumblo")"
+for binary in tumblo pads/libtumblo_pads.so; do
+  file "$root/usr/lib/tumblo/$binary" | grep -q ', stripped' \
+    || problem "$binary is not stripped: $(file -b "$root/usr/lib/tumblo/$binary")"
+done
 desktop=$root/usr/share/applications/tumblo.desktop
 validate_desktop() { # desktop-file-validate passes warnings with status 0
   if ! desktop-file-validate "$1" >"$work/validate" 2>&1 || grep -Eq 'error:|warning:' "$work/validate"; then

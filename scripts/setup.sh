@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-wayland
           fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev valgrind
-          libx11-dev libxkbcommon-dev libxcb1-dev
+          libx11-dev libxkbcommon-dev libxcb1-dev libsdl2-dev
           # real desktops for the tests that need one: X with a window manager, and Wayland
           xvfb xauth openbox weston x11-utils xdotool
           # building and checking the Debian package

@@ -8,5 +8,6 @@ class Harness;
 int runStepBench(Harness &h, int steps);
 int runKeyBench(Harness &h, int presses);
 int runCpuBench(Harness &h, int seconds);
+int runPadBench(Harness &h, int presses);
 
 } // namespace tumblo::bench

@@ -55,6 +55,7 @@ TForm1::TForm1(RandomSource *random)
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
     SetUpKeyWatch();
+    SetUpPads();
     BuildControls();
     BuildMenu();
     FormCreate();
@@ -193,6 +194,7 @@ void TForm1::Timer3Timer()
     TakeKeyboardBack();
     m_startupDone = true;
     game.NewGame();
+    StartPads();
 }
 
 } // namespace tumblo

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -31,6 +32,7 @@ class CellBoard;
 class RandomSource;
 class ShapeRect;
 class KeyCarryGuard;
+class Gamepads;
 class TAboutBox;
 class TForm3;
 
@@ -204,6 +206,17 @@ private:
     void SetUpKeyWatch();
     void ReleaseHeldKeys();
     KeyCarryGuard *m_keyGuard = nullptr;
+
+    // Game controllers (TForm1Pads.cpp).
+public:
+    Gamepads &pads() { return *m_pads; }
+
+private:
+    void SetUpPads();
+    void StartPads();
+    // A pad heard is gone: what it alone held is let go of, then a running game pauses.
+    void PadUnplugged(const std::vector<std::uint16_t> &keys);
+    Gamepads *m_pads = nullptr;
 };
 
 } // namespace tumblo

@@ -1,6 +1,7 @@
 // Play control: the fall and repeat timers, the keys, the Start button, pause and continue.
 #include "TForm1.h"
 
+#include "Gamepads.h"
 #include "KeyCodes.h"
 #include "PhysicalKeys.h"
 #include "PlayColours.h"
@@ -197,10 +198,13 @@ void TForm1::FlushKeyRelease()
 void TForm1::OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey)
 {
     std::uint16_t key = VirtualKeyOf(qtKey);
-    if (kind == KeyRepeatFilter::Kind::Press)
+    // A key and a pad's control standing for it hold the key together, until the last lets go.
+    if (kind == KeyRepeatFilter::Kind::Press) {
+        m_pads->holds().keyPressed(key);
         FormOnKeyDown(key);
-    else
+    } else if (m_pads->holds().keyReleaseActs(key)) {
         FormOnKeyUp(key);
+    }
 }
 
 } // namespace tumblo

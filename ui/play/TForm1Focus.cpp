@@ -1,6 +1,7 @@
 // The player leaving the play window: held keys let go of, a running game paused.
 #include "TForm1.h"
 
+#include "Gamepads.h"
 #include "KeyCarryGuard.h"
 #include "KeyCodes.h"
 #include "LeaveWatch.h"
@@ -37,6 +38,8 @@ void TForm1::ReleaseHeldKeys()
             FormOnKeyUp(key);
         }
     }
+    // Pads included: a control still held when the player comes back holds nothing.
+    m_pads->holds().forgetAll();
 }
 
 void TForm1::FormLeave()

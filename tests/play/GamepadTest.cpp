@@ -1,0 +1,323 @@
+// Game controllers through SDL's virtual pads: each control as its key, and when pads are not heard.
+#include "PlayFixture.h"
+
+#include "Gamepads.h"
+#include "KeyCodes.h"
+#include "PadReader.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <SDL.h>
+
+namespace tumblo::test {
+namespace {
+
+// One of the pad's controls: a button, or the left stick pushed to a value.
+struct Control {
+    const char *name;
+    int button = -1;
+    int axis = -1;
+    Sint16 value = 0;
+};
+
+const Control kDpadLeft{"D-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT};
+const Control kDpadRight{"D-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+const Control kDpadDown{"D-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+const Control kSouth{"A", SDL_CONTROLLER_BUTTON_A};
+const Control kEast{"B", SDL_CONTROLLER_BUTTON_B};
+const Control kStart{"Start", SDL_CONTROLLER_BUTTON_START};
+
+// What a key or a control has done to play.
+struct Snapshot {
+    BoardGrid board;
+    Byte pieceX, pieceY, down, left, right, cw, ccw, pause, repeat;
+    int fallInterval;
+    bool repeating;
+    bool operator==(const Snapshot &) const = default;
+};
+
+class GamepadTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        random.values = {0.2}; // a piece whose turns show
+        startGame();
+        form().Timer1Timer(); // the first piece at its entry position
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        form().pads().setOpener(&tumblo_open_pad_reader);
+        ASSERT_TRUE(form().pads().openReader()) << SDL_GetError();
+        m_pads.push_back(plugIn());
+        ASSERT_NE(m_pads.back(), nullptr) << SDL_GetError();
+    }
+
+    void TearDown() override
+    {
+        while (!m_pads.empty())
+            unplug(m_pads.back());
+        PlayTest::TearDown();
+    }
+
+    // A virtual pad, taken up and heard from the next read on.
+    SDL_Joystick *plugIn()
+    {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                    SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        SDL_Joystick *pad = index < 0 ? nullptr : SDL_JoystickOpen(index);
+        form().pads().readNow();
+        form().pads().readNow();
+        return pad;
+    }
+
+    void unplug(SDL_Joystick *pad)
+    {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+        SDL_JoystickClose(pad);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                SDL_JoystickDetachVirtual(i);
+        std::erase(m_pads, pad);
+        form().pads().readNow();
+    }
+
+    void set(const Control &control, bool down, SDL_Joystick *pad = nullptr)
+    {
+        pad = pad ? pad : m_pads.front();
+        if (control.button >= 0)
+            SDL_JoystickSetVirtualButton(pad, control.button, down ? 1 : 0);
+        else
+            SDL_JoystickSetVirtualAxis(pad, control.axis, down ? control.value : 0);
+        form().pads().readNow();
+    }
+
+    // Through the window, as the keyboard sends it; a release taken at once.
+    void key(int qtKey, bool down)
+    {
+        QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &event);
+        if (!down)
+            form().FlushKeyRelease();
+    }
+
+    Snapshot snapshot()
+    {
+        const Game &g = game();
+        return {g.Board,    g.PieceX, g.PieceY, g.DownHeld,  g.LeftHeld,
+                g.RightHeld, g.CwHeld, g.CcwHeld, g.PauseKeyHeld, g.RepeatOn,
+                form().Timer1->interval(), form().Timer2->isEnabled()};
+    }
+
+    bool running() { return form().SpeedButton1->text() == QStringLiteral("暂停"); }
+
+    std::vector<SDL_Joystick *> m_pads;
+};
+
+// The same press and release by a control and by its key, from the same game.
+struct AsKeyCase {
+    Control control;
+    std::uint16_t key;
+};
+
+class GamepadAsKeyTest : public GamepadTest, public ::testing::WithParamInterface<AsKeyCase> {};
+
+TEST_P(GamepadAsKeyTest, ControlActsAsItsKey)
+{
+    const auto [control, key] = GetParam();
+    const Game start = game();
+    const Snapshot before = snapshot();
+    set(control, true);
+    const Snapshot padDown = snapshot();
+    set(control, false);
+    const Snapshot padUp = snapshot();
+
+    game() = start;
+    form().Timer1->setInterval(before.fallInterval);
+    form().Timer2->setEnabled(before.repeating);
+    std::uint16_t k = key;
+    form().FormOnKeyDown(k);
+    const Snapshot keyDown = snapshot();
+    form().FormOnKeyUp(k);
+    EXPECT_NE(keyDown, before) << "the key does something";
+    EXPECT_EQ(padDown, keyDown);
+    EXPECT_EQ(padUp, snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryControl, GamepadAsKeyTest,
+    ::testing::Values(AsKeyCase{kDpadLeft, kVkLeft}, AsKeyCase{kDpadRight, kVkRight},
+                      AsKeyCase{kDpadDown, kVkDown}, AsKeyCase{kSouth, kVkCtrl},
+                      AsKeyCase{kEast, kVkEnter},
+                      AsKeyCase{{"stick left", -1, SDL_CONTROLLER_AXIS_LEFTX, -20000}, kVkLeft},
+                      AsKeyCase{{"stick right", -1, SDL_CONTROLLER_AXIS_LEFTX, 20000}, kVkRight},
+                      AsKeyCase{{"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, 20000}, kVkDown}),
+    [](const auto &info) {
+        std::string name = info.param.control.name;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
+
+TEST_F(GamepadTest, StickUnderHalfWayOrUpDoesNothing)
+{
+    const Snapshot before = snapshot();
+    for (const Control &c : {Control{"left", -1, SDL_CONTROLLER_AXIS_LEFTX, -16000},
+                              Control{"right", -1, SDL_CONTROLLER_AXIS_LEFTX, 16000},
+                              Control{"down", -1, SDL_CONTROLLER_AXIS_LEFTY, 16000},
+                              Control{"up", -1, SDL_CONTROLLER_AXIS_LEFTY, -32768}}) {
+        set(c, true);
+        EXPECT_EQ(snapshot(), before) << c.name;
+        set(c, false);
+    }
+}
+
+TEST_F(GamepadTest, HeldDpadRepeatsLikeAHeldArrow)
+{
+    EXPECT_EQ(form().pads().readIntervalMs(), Gamepads::kRunningReadMs);
+    const Byte x0 = game().PieceX;
+    set(kDpadLeft, true);
+    EXPECT_EQ(game().PieceX, x0 - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().PieceX <= x0 - 3; }, 5000))
+        << "the repeat moves it on while held";
+    set(kDpadLeft, false);
+    EXPECT_FALSE(form().Timer2->isEnabled());
+    EXPECT_EQ(game().RepeatOn, 0);
+}
+
+TEST_F(GamepadTest, StartActsOnReleaseAndPausedPadsAreReadRarely)
+{
+    set(kStart, true);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(game().PauseKeyHeld, 1);
+    set(kStart, false);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_EQ(form().pads().readIntervalMs(), Gamepads::kIdleReadMs);
+    set(kStart, true);
+    set(kStart, false);
+    EXPECT_TRUE(running());
+}
+
+// With a key or another pad holding the same move, the move ends with the last release.
+enum class Holder { Key, Pad, OtherPad };
+std::string holderName(Holder h)
+{
+    switch (h) {
+    case Holder::Key: return "Key";
+    case Holder::Pad: return "Pad";
+    case Holder::OtherPad: return "OtherPad";
+    }
+    return {};
+}
+
+struct TogetherCase {
+    Holder first, second;
+};
+
+class GamepadTogetherTest : public GamepadTest,
+                            public ::testing::WithParamInterface<TogetherCase> {
+protected:
+    void hold(Holder h, bool down)
+    {
+        if (h == Holder::Key)
+            key(Qt::Key_Left, down);
+        else
+            set(kDpadLeft, down, h == Holder::Pad ? m_pads.front() : m_pads.back());
+    }
+};
+
+TEST_P(GamepadTogetherTest, TheMoveEndsWithTheLastRelease)
+{
+    const auto [first, second] = GetParam();
+    if (first == Holder::OtherPad || second == Holder::OtherPad)
+        m_pads.push_back(plugIn());
+    const Byte x0 = game().PieceX;
+    hold(first, true);
+    hold(second, true);
+    EXPECT_EQ(game().PieceX, x0 - 1) << "one move for both";
+    hold(first, false);
+    EXPECT_EQ(game().LeftHeld, 1);
+    EXPECT_TRUE(form().Timer2->isEnabled());
+    hold(second, false);
+    EXPECT_EQ(game().LeftHeld, 0);
+    EXPECT_FALSE(form().Timer2->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, GamepadTogetherTest,
+                         ::testing::Values(TogetherCase{Holder::Key, Holder::Pad},
+                                           TogetherCase{Holder::Pad, Holder::Key},
+                                           TogetherCase{Holder::Pad, Holder::OtherPad}),
+                         [](const auto &info) {
+                             return holderName(info.param.first) + "Then"
+                                    + holderName(info.param.second);
+                         });
+
+TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
+{
+    set(kSouth, true); // held as the window opens
+    const Snapshot before = snapshot();
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        set(kSouth, false);
+        for (const Control &c : {kDpadLeft, kEast, kStart, kSouth})
+            set(c, true);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    form().S1Click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 2000));
+    form().pads().readNow();
+    for (const Control &c : {kDpadLeft, kEast, kStart, kSouth})
+        set(c, false);
+    EXPECT_EQ(snapshot(), before) << "nothing pressed there acts here, nor its release";
+    EXPECT_TRUE(running());
+    set(kDpadLeft, true); // heard again
+    EXPECT_EQ(game().LeftHeld, 1);
+}
+
+TEST_F(GamepadTest, NotHeardWhileTheWindowIsNotActive)
+{
+    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    ASSERT_FALSE(running());
+    set(kStart, true);
+    set(kStart, false);
+    set(kDpadDown, true); // still held on coming back
+    EXPECT_FALSE(running());
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    form().pads().readNow();
+    set(kStart, true);
+    set(kStart, false);
+    EXPECT_TRUE(running());
+    set(kDpadDown, false);
+    EXPECT_EQ(form().Timer1->interval(), game().LevelIntervals[game().Level])
+        << "a control held across the leave does nothing";
+}
+
+TEST_F(GamepadTest, UnpluggingLetsGoOfWhatItHeldAndPauses)
+{
+    key(Qt::Key_Down, true); // the keyboard's hold stays
+    set(kDpadDown, true);
+    set(kDpadLeft, true);
+    set(kSouth, true);
+    set(kStart, true);
+    ASSERT_EQ(game().LeftHeld + game().CwHeld + game().PauseKeyHeld, 3);
+    ASSERT_TRUE(running());
+    unplug(m_pads.front());
+    EXPECT_EQ(game().LeftHeld, 0);
+    EXPECT_EQ(game().CwHeld, 0);
+    EXPECT_EQ(game().PauseKeyHeld, 0);
+    EXPECT_EQ(game().RepeatOn, 0);
+    EXPECT_FALSE(form().Timer2->isEnabled());
+    EXPECT_EQ(game().DownHeld, 1);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_EQ(form().pads().readIntervalMs(), 0) << "no pad left to read";
+}
+
+} // namespace
+} // namespace tumblo::test

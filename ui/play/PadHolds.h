@@ -1,0 +1,41 @@
+// Who holds each of the play keys: the keyboard and any number of pads, counted as one holder.
+#pragma once
+
+#include "PadReader.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace tumblo {
+
+// The key a pad control stands for.
+std::uint16_t KeyOfPadControl(PadControl control);
+
+// The play window acts on a key's press whoever presses it (its held flag makes a second press
+// do nothing) and on its release only when the last holder lets go. The keyboard holds a key
+// from the press of either key sharing its flag to the release of either, as it always has.
+class PadHolds {
+public:
+    void keyPressed(std::uint16_t key);
+    // Whether the release reaches the play window: not while a pad still holds the key.
+    bool keyReleaseActs(std::uint16_t key);
+
+    void padPressed(int pad, PadControl control);
+    // The key to release, or 0: the control was not held, or another holder still is.
+    std::uint16_t padReleased(int pad, PadControl control);
+    // The keys the pad was the last holder of.
+    std::vector<std::uint16_t> padUnplugged(int pad);
+
+    // Nobody holds anything: every held key has been let go of by other means.
+    void forgetAll();
+
+private:
+    // Whether anybody holds the key.
+    bool held(std::uint16_t key) const;
+
+    std::uint16_t m_keyboard = 0; // a bit per key group
+    std::map<int, std::uint16_t> m_pads; // a bit per PadControl
+};
+
+} // namespace tumblo

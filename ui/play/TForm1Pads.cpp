@@ -1,0 +1,45 @@
+// Game controllers in the play window: each control acts through the key it stands for.
+#include "TForm1.h"
+
+#include "Gamepads.h"
+#include "KeyCodes.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace tumblo {
+
+void TForm1::SetUpPads()
+{
+    Gamepads::Target target;
+    target.listening = [this] {
+        return isActiveWindow() && !QApplication::activeModalWidget() && m_inputHolds == 0;
+    };
+    target.running = [this] { return game.Paused == 0; };
+    target.press = [this](std::uint16_t key) { FormOnKeyDown(key); };
+    target.release = [this](std::uint16_t key) { FormOnKeyUp(key); };
+    target.unplugged = [this](const std::vector<std::uint16_t> &keys) { PadUnplugged(keys); };
+    m_pads = new Gamepads(std::move(target), this);
+}
+
+void TForm1::StartPads()
+{
+    // After the first paint: the pads wait for the window, not the other way round.
+    QMetaObject::invokeMethod(m_pads, &Gamepads::start, Qt::QueuedConnection);
+}
+
+void TForm1::PadUnplugged(const std::vector<std::uint16_t> &keys)
+{
+    for (std::uint16_t key : keys) {
+        // Unplugging is no release of Start: its flag goes without starting, pausing or continuing.
+        if (key == kVkP)
+            game.PauseKeyHeld = 0;
+        else
+            FormOnKeyUp(key);
+    }
+    // As when the player leaves: play does not go on without the pad, nor resumes by itself.
+    if (SpeedButton1->text() == QStringLiteral("暂停"))
+        PauseOrResume();
+}
+
+} // namespace tumblo
