@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        random.values = {0.2}; // a piece whose turns show
+        random.Add({0.2}); // a piece whose turns show, then the same again
         startGame();
         form().Timer1Timer(); // the first piece at its entry position
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
