@@ -3,6 +3,7 @@
 
 #include "AppWindows.h"
 #include "CellBoard.h"
+#include "CursorBlinkRest.h"
 #include "Fonts.h"
 #include "PlayColours.h"
 #include "Random.h"
@@ -57,6 +58,8 @@ TForm1::TForm1(AppWindows &windows, RandomSource *random)
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
     SetUpKeyWatch();
+    // A text field left open (the name box at the end of a game) stops blinking after a while.
+    new CursorBlinkRest(this);
     BuildControls();
     BuildMenu();
     FormCreate();
