@@ -8,5 +8,6 @@ class Harness;
 int runStepBench(Harness &h, int steps);
 int runKeyBench(Harness &h, int presses);
 int runCpuBench(Harness &h, int seconds);
+int runWakeBench(Harness &h, int seconds);
 
 } // namespace tumblo::bench

@@ -1,4 +1,4 @@
-// The play window inside a bench program: bench_play step|keys|cpu [count], figures as key=value lines.
+// The play window inside a bench program: bench_play step|keys|cpu|wakeups [count], figures as key=value lines.
 #include "Benches.h"
 #include "Harness.h"
 
@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s step [STEPS] | keys [PRESSES] | cpu [SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s step [STEPS] | keys [PRESSES] | cpu [SECONDS] | wakeups [SECONDS]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -25,6 +25,8 @@ int main(int argc, char **argv)
         return tumblo::bench::runKeyBench(harness, count > 0 ? count : 100);
     if (std::strcmp(argv[1], "cpu") == 0)
         return tumblo::bench::runCpuBench(harness, count > 0 ? count : 10);
+    if (std::strcmp(argv[1], "wakeups") == 0)
+        return tumblo::bench::runWakeBench(harness, count > 0 ? count : 20);
     std::fprintf(stderr, "unknown mode %s\n", argv[1]);
     return 2;
 }

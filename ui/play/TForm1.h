@@ -44,8 +44,8 @@ public:
     // BannerTicks when no level banner is up.
     static constexpr Byte kBannerIdle = 100;
 
-    // windows are the program's others, which the play window opens; it neither builds nor
-    // destroys them. random replaces the clock-seeded source (tests); the window does not own it.
+    // windows: the program's window set, which owns the play window and the windows it opens.
+    // random replaces the clock-seeded source (tests); the window does not own it.
     explicit TForm1(AppWindows &windows, RandomSource *random = nullptr);
     ~TForm1() override;
 
