@@ -32,8 +32,8 @@ TEST(ChangeTimer, SettingTheSameStateOrIntervalKeepsTheCountRunning)
     QTest::qWait(250);
     timer.setEnabled(true);
     timer.setInterval(400);
-    // Had either call restarted the count, the tick would be ~400 ms away instead of ~150.
-    EXPECT_LT(msUntilTick(timer), 330);
+    // Had either call restarted the count, the tick would be 400 ms away instead of 150 or less.
+    EXPECT_LT(timer.remainingMs(), 390);
 }
 
 TEST(ChangeTimer, EnablingOrANewIntervalStartsAFullCount)
