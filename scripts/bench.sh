@@ -159,24 +159,25 @@ echo "  (each first opening in a program of its own, $(get xcb.open.1.runs) runs
   "p99 by nearest rank, so the slowest run below 100 runs)"
 
 # ---- Wake-ups while nothing moves ------------------------------------------------------------
-# Context switches of all the game's threads, ended ones included, each state measured for WAKE_SECONDS (default 20)
-# a second after it was entered, beside the bare window's; and the CPU it took.
+# Context switches of all the game's threads, ended ones included, each state measured for
+# WAKE_SECONDS (default 20) a second after it was entered, beside the bare window's; and the CPU.
 wake_seconds=${WAKE_SECONDS:-20}
 echo "Wake-ups while idle, $wake_seconds s for each of 9 states and the minimal window ..." >&2
 tagged "" on_screen "$bench/bench_play" wakeups "$wake_seconds"
 tagged "" on_screen "$bench/bench_minimal_window" --wakeups "$wake_seconds"
 while IFS='=' read -r key value; do F[$key]=$value; done <"$out"
 echo
-echo "Wake-ups while nothing moves, per 20 s ($screen; goal 0, at most 10), and CPU per minute"
-wrow() { printf '%-40s %13s %13s   %s\n' "$@"; }
-wrow "State" "Wake-ups" "CPU/min" "Bare window: $(get wake.minimal.per_20s) wake-ups"
+echo "Wake-ups while nothing moves, per 20 s ($screen), and CPU per minute"
+wrow() { printf '%-40s %13s %13s %9s   %s\n' "$@"; }
+wrow "State" "Wake-ups" "Bare window" "CPU/min" "Goal"
 wake_states=(waiting paused gameover records settings pieces help about colour)
 wake_names=("Before the first game" "Paused" "After a game over" "Records window open"
             "Start settings window open" "Piece set window open" "Help window open"
             "About window open" "Colour chooser open")
 for i in "${!wake_states[@]}"; do
   s=${wake_states[$i]}
-  wrow "${wake_names[$i]}" "$(get wake.$s.per_20s)" "$(get wake.$s.cpu_ms_per_min) ms" ""
+  wrow "${wake_names[$i]}" "$(get wake.$s.per_20s)" "$(get wake.minimal.per_20s)" \
+    "$(get wake.$s.cpu_ms_per_min) ms" "0 (at most 10)"
 done
 echo "  (windows opened over a running game; the count includes the bench's own wake-up at the end)"
 
