@@ -2,10 +2,11 @@
 # Builds the benchmarks (RelWithDebInfo, in build-bench) if needed, runs them once and prints the figures.
 # Benchmarks only measure: nothing here passes or fails on speed.
 #
-#   scripts/bench.sh            all figures, in about two to three minutes
+#   scripts/bench.sh            all figures, in about five to six minutes
 #   ROUNDS=21 scripts/bench.sh  more start-up rounds per platform (default 15)
 #   OPEN_ROUNDS=15 scripts/bench.sh  more first openings of each window (default 9)
 #   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
+#   WAKE_SECONDS=5 scripts/bench.sh  a shorter measure of each idle state (default 20)
 #   SOAK_GAMES=200000 STORM_SECONDS=600 scripts/bench.sh  also the long engine soak and window storm
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -133,7 +134,7 @@ row "Fall timer at 30 ms, period median / p99" \
 row "  early ticks (< 30 ms after handler end)" "$(get timer.early) of $(get timer.ticks)" "" "" \
   "0 (shortest gap $(get timer.gap.min) ms)"
 row "CPU per minute, paused" "$(get cpu.paused.ms_per_min) ms" "" "" ""
-row "CPU per minute, after a game over" "$(get cpu.gameover.ms_per_min) ms" "" "" "(fall timer still ticking)"
+row "CPU per minute, after a game over" "$(get cpu.gameover.ms_per_min) ms" "" "" ""
 row "CPU per minute, falling at level 9" "$(get cpu.level9.ms_per_min) ms" "" "" \
   "($(get cpu.level9.paints_per_s) repaints/s)"
 echo "  (start-up: medians of $(get xcb.startup.tumblo.runs) interleaved runs per program and platform;" \
@@ -156,6 +157,30 @@ for i in "${!names[@]}"; do
 done
 echo "  (each first opening in a program of its own, $(get xcb.open.1.runs) runs per window and platform;" \
   "p99 by nearest rank, so the slowest run below 100 runs)"
+
+# ---- Wake-ups while nothing moves ------------------------------------------------------------
+# Context switches of all the game's threads, ended ones included, each state measured for
+# WAKE_SECONDS (default 20) a second after it was entered, beside the bare window's; and the CPU.
+wake_seconds=${WAKE_SECONDS:-20}
+echo "Wake-ups while idle, $wake_seconds s for each of 9 states and the minimal window ..." >&2
+tagged "" on_screen "$bench/bench_play" wakeups "$wake_seconds"
+tagged "" on_screen "$bench/bench_minimal_window" --wakeups "$wake_seconds"
+while IFS='=' read -r key value; do F[$key]=$value; done <"$out"
+echo
+echo "Wake-ups while nothing moves, per 20 s ($screen), and CPU per minute"
+wrow() { printf '%-40s %13s %13s %9s   %s\n' "$@"; }
+wrow "State" "Wake-ups" "Bare window" "CPU/min" "Goal"
+wake_states=(waiting paused gameover records settings pieces help about colour)
+wake_names=("Before the first game" "Paused" "After a game over" "Records window open"
+            "Start settings window open" "Piece set window open" "Help window open"
+            "About window open" "Colour chooser open")
+for i in "${!wake_states[@]}"; do
+  s=${wake_states[$i]}
+  wrow "${wake_names[$i]}" "$(get wake.$s.per_20s)" "$(get wake.minimal.per_20s)" \
+    "$(get wake.$s.cpu_ms_per_min) ms" "0 (at most 10)"
+done
+echo "  (windows opened over a running game; the count includes the bench's own wake-up at the end)"
+
 
 # --- Game controllers: a virtual pad, on the screen; a section of its own ---
 echo "Game controller: button to repaint, wake-ups while paused ..." >&2

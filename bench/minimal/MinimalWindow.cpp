@@ -1,9 +1,17 @@
-// The start-up and memory baseline: a bare main window with the game's menu, shown as the game shows its own.
+// The start-up, memory and wake-up baseline: a bare main window with the game's menu, shown as the game shows its own.
+#include "ProcessSwitches.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -46,5 +54,22 @@ int main(int argc, char **argv)
     const QRect screen = window.screen()->geometry();
     window.move((screen.width() - 300) / 2, (screen.height() - 426) / 2);
     window.show();
+
+    // --wakeups SECONDS: the wake-ups of the idle window over that time, a second after showing.
+    if (argc > 2 && std::strcmp(argv[1], "--wakeups") == 0) {
+        const int seconds = std::atoi(argv[2]);
+        long long switches0 = 0;
+        QElapsedTimer clock;
+        QTimer::singleShot(1000, [&] {
+            switches0 = tumblo::bench::ProcessSwitches();
+            clock.start();
+            QTimer::singleShot(seconds * 1000, [&] {
+                const long long switches = tumblo::bench::ProcessSwitches() - switches0;
+                std::printf("wake.minimal.per_20s=%.0f\n",
+                            double(switches) * 20000.0 / double(clock.elapsed()));
+                QCoreApplication::quit();
+            });
+        });
+    }
     return app.exec();
 }

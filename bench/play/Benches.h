@@ -9,5 +9,6 @@ int runStepBench(Harness &h, int steps);
 int runKeyBench(Harness &h, int presses);
 int runCpuBench(Harness &h, int seconds);
 int runPadBench(Harness &h, int presses);
+int runWakeBench(Harness &h, int seconds);
 
 } // namespace tumblo::bench

@@ -46,7 +46,7 @@ int runCpuBench(Harness &h, int seconds)
     Harness::waitMs(300);
     measure("paused", seconds, paints);
 
-    // After a game over at level 9, whose fall timer goes on ticking every 30 ms.
+    // After a game over at level 9; the fall timer rests from the end of the game.
     h.setClosingModals(true);
     h.newGame(9, 20, true);
     const bool over = Harness::waitUntil(

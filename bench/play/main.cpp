@@ -1,4 +1,4 @@
-// The play window inside a bench program: bench_play step|keys|cpu|pad [count], figures as key=value lines.
+// The play window inside a bench program: bench_play step|keys|cpu|pad|wakeups [count], figures as key=value lines.
 #include "Benches.h"
 #include "Harness.h"
 
@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s step [STEPS] | keys [PRESSES] | cpu [SECONDS] | pad [PRESSES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s step [STEPS] | keys [PRESSES] | cpu [SECONDS] | pad [PRESSES] | wakeups [SECONDS]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -27,6 +27,8 @@ int main(int argc, char **argv)
         return tumblo::bench::runCpuBench(harness, count > 0 ? count : 10);
     if (std::strcmp(argv[1], "pad") == 0)
         return tumblo::bench::runPadBench(harness, count > 0 ? count : 100);
+    if (std::strcmp(argv[1], "wakeups") == 0)
+        return tumblo::bench::runWakeBench(harness, count > 0 ? count : 20);
     std::fprintf(stderr, "unknown mode %s\n", argv[1]);
     return 2;
 }

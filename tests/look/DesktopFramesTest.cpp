@@ -203,7 +203,8 @@ private:
 
 TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
 {
-    TForm1 form;
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
     ASSERT_TRUE(managed(form));
     // To the left, out of the way: the right halves of the title bars are then seen against the
     // empty screen until openbox draws them.
@@ -248,7 +249,8 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
 // it without removing minimise too), but it allows no maximising and the box does nothing.
 TEST_F(DesktopFrames, PlayWindowAllowsMinimiseAndCloseButNoMaximise)
 {
-    TForm1 form;
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
     ASSERT_TRUE(managed(form));
     const QSize client = form.size();
     expectHints(form, true);

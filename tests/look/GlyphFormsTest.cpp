@@ -67,7 +67,8 @@ TEST(GlyphForms, DISABLED_RenderTexts)
         QApplication::installTranslator(&translator);
 
     InitPlayResources();
-    TForm1 form;
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
     for (QMenu *menu : {form.G1, form.H1}) {
         menu->adjustSize();
         menu->grab().save(out.filePath(menu == form.G1 ? "game-menu.png" : "help-menu.png"));

@@ -71,10 +71,10 @@ TEST_F(EndGameTest, GameOverStateAndOneRecordCheckPerGame)
     EXPECT_EQ(form().Label11->text(), QStringLiteral("游戏结束"));
     EXPECT_EQ(game().DownHeld + game().CwHeld, 0);
     EXPECT_FALSE(form().Timer2->isEnabled());
-    // Timer1 goes on ticking; each tick ends the game again without a second check.
-    EXPECT_TRUE(form().Timer1->isEnabled());
-    for (int tick = 0; tick < 3; ++tick)
-        form().Timer1Timer();
+    // Timer1 rests: a further tick would only end the game again, without a second check.
+    EXPECT_FALSE(form().Timer1->isEnabled());
+    form().Timer1Timer();
+    EXPECT_FALSE(form().Timer1->isEnabled());
     EXPECT_EQ(modalsSeen, 2);
     EXPECT_EQ(form().Label11->text(), QStringLiteral("游戏结束"));
     EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("开始"));

@@ -23,9 +23,8 @@ TEST_F(PauseBannerTest, TheBannerStaysForThirteenTicksAndGoesOnTheFourteenth)
     form().Timer4Timer();
     EXPECT_EQ(game().BannerTicks, 100);
     EXPECT_FALSE(form().Cells->bannerVisible());
-    EXPECT_TRUE(form().Timer4->isEnabled());
-    form().Timer4Timer();
-    EXPECT_EQ(game().BannerTicks, 100);
+    // Nothing is left to count: the countdown rests until the next banner.
+    EXPECT_FALSE(form().Timer4->isEnabled());
 }
 
 TEST_F(PauseBannerTest, ANewGameRestartsTheBannerWithTheNewStartLevel)

@@ -62,7 +62,8 @@ TEST_F(StartupTest, BeforeTheStartupTickTheSplashIsUpAndNothingIsBuilt)
     EXPECT_EQ(form().Timer2->interval(), 60);
     EXPECT_TRUE(form().Timer3->isEnabled());
     EXPECT_EQ(form().Timer3->interval(), 10);
-    EXPECT_TRUE(form().Timer4->isEnabled());
+    // The banner's countdown waits for the first banner.
+    EXPECT_FALSE(form().Timer4->isEnabled());
     EXPECT_EQ(form().Timer4->interval(), 100);
     EXPECT_EQ(game().PieceTypeEnabled[7], 1);
     EXPECT_EQ(game().PieceTypeEnabled[8], 0);

@@ -298,7 +298,7 @@ void StormDriver::countOpening(const QAction *action)
 {
     // Whether this opening builds its window: a program re-created after exit starts without.
     TForm1 &f = form();
-    const PlayWindows &w = f.windows();
+    const AppWindows &w = f.windows();
     const struct {
         const QAction *command;
         const char *window;
@@ -341,10 +341,12 @@ void StormDriver::timerHandler()
         }
         break;
     default:
+        if (f.Timer4->isEnabled()) {
+            m_log.action("Timer4Timer", QStringLiteral("Timer4Timer"));
+            f.Timer4Timer();
+        }
         break;
     }
-    m_log.action("Timer4Timer", QStringLiteral("Timer4Timer"));
-    f.Timer4Timer();
 }
 
 } // namespace tumblo::storm

@@ -1,6 +1,7 @@
 // The storm's invariants over the play window and the game state it drives.
 #include "StormChecks.h"
 
+#include "AppWindows.h"
 #include "CellBoard.h"
 #include "PieceSetDialog.h"
 #include "StartSettingsDialog.h"
@@ -153,8 +154,9 @@ QString CheckPlayState(const TForm1 &form)
                                          "Timer1 %5")
                               .arg(g.GameOver).arg(g.Paused).arg(caption, label11).arg(timer1);
 
-    if (!form.Timer4->isEnabled())
-        faults << QStringLiteral("Timer4 stopped");
+    if (form.Timer4->isEnabled() != (g.BannerTicks != kBannerIdle))
+        faults << QStringLiteral("Timer4 %1 with BannerTicks %2")
+                      .arg(form.Timer4->isEnabled()).arg(g.BannerTicks);
     if (form.Timer3->isEnabled() == form.startupDone())
         faults << QStringLiteral("Timer3 %1 with start-up done %2")
                       .arg(form.Timer3->isEnabled()).arg(form.startupDone());
@@ -173,10 +175,10 @@ QString CheckPlayState(const TForm1 &form)
 
     bool waitingFirstGame = false;
     if (g.GameOver == 1) {
-        // Waiting for the first game (timer off, set name) or game over (timer ticking, notice).
+        // Waiting for the first game (set name) or game over (notice); the fall timer off in both.
         waitingFirstGame = label11 != kGameOver;
-        const bool ok = g.Paused == 1 && caption == kStart
-                        && (waitingFirstGame ? !timer1 && isSetName(label11) : timer1);
+        const bool ok = g.Paused == 1 && caption == kStart && !timer1
+                        && (!waitingFirstGame || isSetName(label11));
         if (!ok)
             faults << QStringLiteral("no game: ") + state;
     } else if (g.GameOver == 0) {

@@ -1,4 +1,4 @@
-// The change-only timer and the modal frame built on it.
+// The change-only timer, the phase of a timer's ticks, and the modal frame built on the timer.
 #include "ChangeTimer.h"
 #include "ModalFrame.h"
 
@@ -30,12 +30,12 @@ TEST(ChangeTimer, SettingTheSameStateOrIntervalKeepsTheCountRunning)
 {
     ChangeTimer timer(400, true);
     QTest::qWait(100);
-    const int before = timer.remainingTime();
+    const int before = timer.remainingMs();
     timer.setEnabled(true);
     timer.setInterval(400);
     // Had either call restarted the count, the tick would be a full 400 ms away again. Both
     // readings come from one stretch without events, so no tick can come between them.
-    EXPECT_LE(timer.remainingTime(), before);
+    EXPECT_LE(timer.remainingMs(), before);
 }
 
 TEST(ChangeTimer, EnablingOrANewIntervalStartsAFullCount)
@@ -62,6 +62,44 @@ TEST(ChangeTimer, ADisabledTimerKeepsItsNewIntervalAndStaysSilent)
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(timer.isEnabled());
     EXPECT_EQ(timer.interval(), 10);
+}
+
+TEST(ChangeTimer, EnabledAfterAShortFirstIntervalTicksAFullIntervalApartFromThen)
+{
+    // A long interval, so that only a stall of most of a minute could blur the two.
+    ChangeTimer timer(60000, false);
+    int ticks = 0;
+    QObject::connect(&timer, &ChangeTimer::timeout, [&] { ++ticks; });
+    timer.setEnabledAfter(20);
+    EXPECT_TRUE(timer.isEnabled());
+    EXPECT_LE(timer.remainingMs(), 20);
+    // Already on: the count goes on as it was.
+    timer.setEnabledAfter(50000);
+    EXPECT_LE(timer.remainingMs(), 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }, 10000));
+    EXPECT_GT(timer.remainingMs(), 50000);
+    EXPECT_EQ(timer.interval(), 60000);
+
+    // Off before its first tick, then on: a full interval.
+    timer.setEnabled(false);
+    timer.setEnabledAfter(20);
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    EXPECT_GT(timer.remainingMs(), 50000);
+}
+
+TEST(MsToNextTick, WhereATimerTickingSinceTimeZeroTicksNext)
+{
+    // 0 when a tick falls due now: it comes at once, as a timer's overdue tick would.
+    const struct {
+        qint64 elapsed;
+        int next;
+    } cases[] = {{0, 0}, {1, 99}, {37, 63}, {99, 1}, {100, 0}, {101, 99}, {86399999, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        EXPECT_EQ(tumblo::MsToNextTick(c.elapsed, 100), c.next);
+    }
+    EXPECT_EQ(tumblo::MsToNextTick(95, 60), 25);
 }
 
 TEST(ModalFrame, StopsBothTimersWhileOpenAndPutsThemBack)

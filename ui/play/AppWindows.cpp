@@ -36,9 +36,8 @@ AppWindows::AppWindows(RandomSource *random)
       Form4(&build<TForm4>)
 {
     InitPlayResources();
-    Form1 = std::make_unique<TForm1>(random);
+    Form1 = std::make_unique<TForm1>(*this, random);
     AboutBox = std::make_unique<TAboutBox>();
-    Form1->setWindows({BtnBottomDlg, Form2, AboutBox.get(), Form3, Form4});
 }
 
 AppWindows::~AppWindows()

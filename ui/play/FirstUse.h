@@ -1,4 +1,4 @@
-// A window built the first time something reaches it, and the play window's handle on one.
+// A window built the first time something reaches it.
 #pragma once
 
 #include <memory>
@@ -30,22 +30,6 @@ public:
 private:
     Builder m_build;
     std::unique_ptr<Window> m_window;
-};
-
-// What the play window holds of a window it opens: empty, or one that builds on first use.
-template <typename Window>
-class WindowRef {
-public:
-    WindowRef() = default;
-    WindowRef(FirstUse<Window> &window) : m_window(&window) {}
-
-    explicit operator bool() const { return m_window != nullptr; }
-    Window &operator*() const { return **m_window; }
-    Window *operator->() const { return m_window->get(); }
-    Window *built() const { return m_window ? m_window->built() : nullptr; }
-
-private:
-    FirstUse<Window> *m_window = nullptr;
 };
 
 } // namespace tumblo

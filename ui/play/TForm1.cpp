@@ -1,7 +1,9 @@
 // The play window's controls, its creation handler and the start-up tick that builds the cells.
 #include "TForm1.h"
 
+#include "AppWindows.h"
 #include "CellBoard.h"
+#include "CursorBlinkRest.h"
 #include "Fonts.h"
 #include "PlayColours.h"
 #include "Random.h"
@@ -47,15 +49,18 @@ int CentredOrigin(int screenSide, int windowSide)
     return static_cast<int>((screenSide - windowSide) * 0.5);
 }
 
-TForm1::TForm1(RandomSource *random)
-    : m_random(random),
-      m_keys([this](KeyRepeatFilter::Kind kind, int key) { OnFilteredKey(kind, key); })
+TForm1::TForm1(AppWindows &windows, RandomSource *random)
+    : m_random(random), m_windows(windows),
+      m_keys([this](KeyRepeatFilter::Kind kind, int key) { OnFilteredKey(kind, key); }),
+      m_releaseGrace(this)
 {
     m_releaseGrace.setSingleShot(true);
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
     SetUpKeyWatch();
     SetUpPads();
+    // A text field left open (the name box at the end of a game) stops blinking after a while.
+    new CursorBlinkRest(this);
     BuildControls();
     BuildMenu();
     FormCreate();
@@ -82,7 +87,9 @@ void TForm1::BuildControls()
     Timer1 = new ChangeTimer(1000, false, this);
     Timer2 = new ChangeTimer(1000, false, this);
     Timer3 = new ChangeTimer(10, true, this);
-    Timer4 = new ChangeTimer(100, true, this);
+    // Timer4 waits for the first banner.
+    Timer4 = new ChangeTimer(100, false, this);
+    m_bannerPhase.start();
     connect(Timer1, &ChangeTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &ChangeTimer::timeout, this, &TForm1::Timer2Timer);
     connect(Timer3, &ChangeTimer::timeout, this, &TForm1::Timer3Timer);
@@ -178,21 +185,22 @@ void TForm1::TakeKeyboardBack()
     // Without a window manager that hands it back, the keyboard would stay with a closed window.
     if (isVisible() && !QApplication::activeModalWidget())
         activateWindow();
+    // A release held back while the window was open gets its grace time now.
+    if (m_keys.hasPendingRelease())
+        m_releaseGrace.start();
 }
 
 void TForm1::Timer3Timer()
 {
     Timer3->setEnabled(false);
-    if (Cells)
+    if (startupDone())
         return;
     // The canvas's 300 well cells, 25 preview cells and banner come into use: all hidden and
     // yellow, the banner reading "1".
     Cells = centralWidget()->findChild<CellBoard *>(QString(), Qt::FindDirectChildrenOnly);
-    if (m_windows.AboutBox)
-        m_windows.AboutBox->hide();
+    m_windows.AboutBox->hide();
     // The splash had the keyboard; the play window takes it back.
     TakeKeyboardBack();
-    m_startupDone = true;
     game.NewGame();
     StartPads();
 }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "ChangeTimer.h"
-#include "FirstUse.h"
 #include "Game.h"
 #include "KeyRepeatFilter.h"
 #include "WindowOps.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -21,30 +21,16 @@ class QColorDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TBtnBottomDlg;
-class TForm2;
-class TForm4;
 
 namespace tumblo {
 
+class AppWindows;
 class BevelFrame;
 class CellBoard;
 class RandomSource;
 class ShapeRect;
 class KeyCarryGuard;
 class Gamepads;
-class TAboutBox;
-class TForm3;
-
-// The other windows as the play window reaches them: the splash exists from start-up, the
-// others are built the first time they are opened. Empty until the program's windows are set.
-struct PlayWindows {
-    WindowRef<TBtnBottomDlg> BtnBottomDlg;
-    WindowRef<TForm2> Form2;
-    TAboutBox *AboutBox = nullptr;
-    WindowRef<TForm3> Form3;
-    WindowRef<TForm4> Form4;
-};
 
 // Left or top of a window of the given outer size centred on a screen side, truncated toward zero.
 int CentredOrigin(int screenSide, int windowSide);
@@ -60,14 +46,14 @@ public:
     // BannerTicks when no level banner is up.
     static constexpr Byte kBannerIdle = 100;
 
+    // windows: the program's window set, which owns the play window and the windows it opens.
     // random replaces the clock-seeded source (tests); the window does not own it.
-    explicit TForm1(RandomSource *random = nullptr);
+    explicit TForm1(AppWindows &windows, RandomSource *random = nullptr);
     ~TForm1() override;
 
-    void setWindows(const PlayWindows &windows) { m_windows = windows; }
-    const PlayWindows &windows() const { return m_windows; }
+    const AppWindows &windows() const { return m_windows; }
     // Whether Timer3 has built the cells and prepared the first game.
-    bool startupDone() const { return m_startupDone; }
+    bool startupDone() const { return Cells != nullptr; }
 
     // Start-up and layout.
     void FormCreate();
@@ -135,7 +121,8 @@ public:
     QLabel *Label10 = nullptr;
     QLabel *Label11 = nullptr;
     QPushButton *SpeedButton1 = nullptr;
-    // The well's and the preview's cells and the level banner; built by Timer3Timer.
+    // The well's and the preview's cells and the level banner; built by Timer3Timer, and
+    // until then the one sign that start-up is still under way.
     CellBoard *Cells = nullptr;
     // The one colour chooser of both colour commands; built the first time one of them runs.
     QColorDialog *ColorDialog1 = nullptr;
@@ -171,7 +158,8 @@ private:
     void SetButton(const QString &caption, const QColor &colour);
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
-    // After a window of its own has closed, the play window has the keyboard again.
+    // After a window of its own has closed, the play window has the keyboard again, and a key
+    // release held back while it was open is judged.
     void TakeKeyboardBack();
     // A framed command: both play timers stopped while its window is open, and no key taken
     // until the frame has put them back.
@@ -190,8 +178,10 @@ private:
 
     std::unique_ptr<RandomSource> m_ownRandom;
     RandomSource *m_random = nullptr;
-    PlayWindows m_windows;
-    bool m_startupDone = false;
+    AppWindows &m_windows;
+    // Started with the window, as a Timer4 running for the program's whole life would be: the
+    // banner's ticks fall where that timer's would.
+    QElapsedTimer m_bannerPhase;
     int m_inputHolds = 0;
     KeyRepeatFilter m_keys;
     QTimer m_releaseGrace;

@@ -39,7 +39,10 @@ void TForm1::Timer1Timer()
     Timer1->setEnabled(false);
     if (game.BannerTicks == kBannerIdle)
         game.StepDown();
-    Timer1->setEnabled(true);
+    // After the end of a game every further step would only end it again, unseen: the timer
+    // rests until the next game starts it.
+    if (game.GameOver == 0)
+        Timer1->setEnabled(true);
 }
 
 void TForm1::Timer2Timer()
@@ -125,7 +128,7 @@ void TForm1::SpeedButton1Click() { StartOrPause(); }
 void TForm1::StartOrPause()
 {
     // Until the start-up tick has prepared the first game there is nothing to start or pause.
-    if (!m_startupDone)
+    if (!startupDone())
         return;
     PauseOrResume();
     if (game.GameOver == 1) {
@@ -186,11 +189,9 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 void TForm1::FlushKeyRelease()
 {
     // While a modal window is open the play window takes no input: a release held back just
-    // before it opened waits until the command that opened it has finished.
-    if (QApplication::activeModalWidget() || m_inputHolds > 0) {
-        m_releaseGrace.start();
+    // before it opened waits until the command that opened it has finished (TakeKeyboardBack).
+    if (QApplication::activeModalWidget() || m_inputHolds > 0)
         return;
-    }
     m_releaseGrace.stop();
     m_keys.flush();
 }

@@ -66,6 +66,10 @@ void TForm1::HideWellRow(int row)
 void TForm1::StartLevelBanner()
 {
     game.BannerTicks = 1;
+    // Timer4 runs only while a banner is up. Its first tick comes where that of a timer ticking
+    // since start-up would, so the banner stays up as long as under such a timer; a banner
+    // started again while up keeps the count running.
+    Timer4->setEnabledAfter(MsToNextTick(m_bannerPhase.elapsed(), Timer4->interval()));
     if (!Cells)
         return;
     Cells->setBannerText(QString::number(game.Level));
@@ -88,7 +92,9 @@ void TForm1::Timer4Timer()
             game.BannerTicks = kBannerIdle;
         }
     }
-    Timer4->setEnabled(true);
+    // With the banner down there is nothing to count until the next one.
+    if (game.BannerTicks != kBannerIdle)
+        Timer4->setEnabled(true);
 }
 
 } // namespace tumblo

@@ -1,6 +1,7 @@
 // The end of a game: play stops, the notice shows, and the record check runs once per game.
 #include "TForm1.h"
 
+#include "AppWindows.h"
 #include "CheckRecord.h"
 #include "KeyCarryGuard.h"
 #include "TForm3.h"
@@ -25,7 +26,7 @@ void TForm1::EndGame()
     const QString pieceSetName = Label11->text();
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
-    if (game.GameOver == 0 && m_windows.Form3) {
+    if (game.GameOver == 0) {
         {
             const InputHold hold(m_inputHolds);
             // The windows come up under the player's hands: a key held or pressed as the game

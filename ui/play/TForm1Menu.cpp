@@ -1,6 +1,7 @@
 // The menu: new game, the windows opened with play frozen, the two colours, and exit.
 #include "TForm1.h"
 
+#include "AppWindows.h"
 #include "CellBoard.h"
 #include "ModalFrame.h"
 #include "PieceSetExchange.h"
@@ -53,7 +54,7 @@ void TForm1::BuildMenu()
 
 void TForm1::N1Click()
 {
-    if (!m_startupDone)
+    if (!startupDone())
         return;
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
@@ -62,14 +63,14 @@ void TForm1::N1Click()
 
 void TForm1::S1Click()
 {
-    if (!m_startupDone || !m_windows.Form3)
+    if (!startupDone())
         return;
     RunFramed(game.TimersBeforeDialog, [this] { m_windows.Form3->exec(); });
 }
 
 void TForm1::T1Click()
 {
-    if (!m_startupDone || !m_windows.BtnBottomDlg)
+    if (!startupDone())
         return;
     RunFramed(game.TimersBeforeDialog,
               [this] { StartSettingsExchange(game, *m_windows.BtnBottomDlg); });
@@ -77,7 +78,7 @@ void TForm1::T1Click()
 
 void TForm1::B1Click()
 {
-    if (!m_startupDone || !m_windows.Form2)
+    if (!startupDone())
         return;
     RunFramed(game.TimersBeforeDialog,
               [this] { PieceSetExchange(game, *m_windows.Form2, PieceSetBoxes); });
@@ -115,7 +116,7 @@ void TForm1::ApplyBlockColour(const QColor &colour)
 
 void TForm1::C2Click()
 {
-    if (!m_startupDone)
+    if (!startupDone())
         return;
     Array1<Byte, 2> timersBefore;
     RunFramed(timersBefore, [this] {
@@ -125,7 +126,7 @@ void TForm1::C2Click()
 
 void TForm1::A2Click()
 {
-    if (!m_startupDone)
+    if (!startupDone())
         return;
     Array1<Byte, 2> timersBefore;
     RunFramed(timersBefore, [this] {
@@ -137,14 +138,14 @@ void TForm1::X1Click() { close(); }
 
 void TForm1::C1Click()
 {
-    if (!m_startupDone || !m_windows.Form4)
+    if (!startupDone())
         return;
     RunFramed(game.TimersBeforeDialog, [this] { m_windows.Form4->exec(); });
 }
 
 void TForm1::A1Click()
 {
-    if (!m_startupDone || !m_windows.AboutBox)
+    if (!startupDone())
         return;
     RunFramed(game.TimersBeforeDialog, [this] { m_windows.AboutBox->exec(); });
 }
