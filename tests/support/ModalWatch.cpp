@@ -1,5 +1,5 @@
-// The modal watch: single-shot timers, each set before acting, since a timer is not delivered
-// again inside its own handler's nested loop while a new one is.
+// The modal watch: a single-shot timer started again before acting, since a timer is not
+// delivered inside its own handler's nested loop while a timer started anew is.
 #include "ModalWatch.h"
 
 #include <QApplication>
@@ -12,22 +12,30 @@
 namespace tumblo::test {
 
 ModalWatch::ModalWatch(Act onOpen, int pollMs, QObject *parent)
-    : QObject(parent), m_onOpen(std::move(onOpen)), m_pollMs(pollMs)
+    : QObject(parent), m_onOpen(std::move(onOpen))
 {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(pollMs);
+    connect(&m_timer, &QTimer::timeout, this, &ModalWatch::poll);
     QTimer::singleShot(0, this, &ModalWatch::poll);
 }
 
 void ModalWatch::end()
 {
+    // Stopped at once, so no timer of the watch outlives what it was for.
     m_ended = true;
-    deleteLater();
+    m_timer.stop();
+    // An act may run events itself (a wait in a test): deleted while it runs, it would lose its
+    // own code.
+    if (m_acting == 0)
+        deleteLater();
 }
 
 void ModalWatch::poll()
 {
     if (m_ended)
         return;
-    QTimer::singleShot(m_pollMs, this, &ModalWatch::poll);
+    m_timer.start();
     std::erase_if(m_open, [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
     QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) {
@@ -39,9 +47,15 @@ void ModalWatch::poll()
     if (std::find(m_open.begin(), m_open.end(), modal) == m_open.end()) {
         m_open.push_back(modal);
         // Acting may close the window, open a nested one, or end this watch.
-        QPointer<ModalWatch> alive = this;
+        ++m_acting;
         m_onOpen(modal);
-        if (!alive || m_ended || !modal || !modal->isVisible())
+        --m_acting;
+        if (m_ended) {
+            if (m_acting == 0)
+                deleteLater();
+            return;
+        }
+        if (!modal || !modal->isVisible())
             return;
     }
     if (m_onPoll)
@@ -57,9 +71,10 @@ void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> ac
     auto self = std::make_shared<QPointer<ModalWatch>>();
     auto *watch = new ModalWatch(
         [act = std::move(act), left, self](QWidget *modal) {
-            act(modal);
+            // Ended before the last act, which may look at what runs while its window is open.
             if (--*left == 0 && *self)
                 (*self)->end();
+            act(modal);
         },
         5, context);
     *self = watch;

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +24,7 @@ public:
     // The watch deletes itself after this many polls in a row without a modal window, so one
     // that waits for a window that never comes does not reach into a later test.
     void endAfterIdlePolls(int polls) { m_idleLimit = polls; }
-    // No more polls from now; deleted once back in the event loop.
+    // No more polls from now; deleted once back in the event loop, after any act under way.
     void end();
 
 private:
@@ -31,11 +32,12 @@ private:
 
     Act m_onOpen;
     Act m_onPoll;
-    int m_pollMs;
+    QTimer m_timer;
     std::vector<QPointer<QWidget>> m_open;
     int m_idlePolls = 0;
     int m_idleLimit = 0;
     bool m_ended = false;
+    int m_acting = 0; // acts under way, nested ones included
 };
 
 // Acts on each modal window as it opens (act gets the window and closes it), count times.
