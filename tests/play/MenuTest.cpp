@@ -3,11 +3,13 @@
 
 #include "CellBoard.h"
 #include "GlyphButton.h"
+#include "HelpWindow.h"
 #include "KeyCodes.h"
 #include "PieceSetDialog.h"
 #include "PlayColours.h"
 #include "Shapes.h"
 #include "StartSettingsDialog.h"
+#include "TForm3.h"
 
 #include <QTest>
 #include <QApplication>
