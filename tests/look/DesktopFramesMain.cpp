@@ -40,12 +40,17 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         tumblo::InstallProgramFonts();
         if (SkipReason().isEmpty()) {
-            // A manager names itself on the root window before it takes windows in: ready once
-            // it has framed a first one. KWin takes seconds.
-            QWidget probe;
-            probe.resize(100, 50);
-            probe.show();
-            if (!managed(probe, 30000))
+            // A manager names itself on the root window before its event loop runs, and a window
+            // mapped in between can be lost (openbox now and then): ready once a window is framed,
+            // each try with a new one. KWin takes seconds.
+            bool ready = false;
+            for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
+                QWidget probe;
+                probe.resize(100, 50);
+                probe.show();
+                ready = managed(probe, 5000);
+            }
+            if (!ready)
                 SkipReason() = manager + QStringLiteral(" did not take the display");
         }
         std::printf("[ desktop  ] window manager: %s%s\n", qPrintable(manager),
