@@ -193,5 +193,46 @@ TEST_F(WindowOwners, NameBoxAndWarningsBelongToThePlayWindow)
         {check(play)});
 }
 
+// What a taskbar sends when the player clicks a window's entry (EWMH, source 2: a pager).
+void activateAsTaskbar(xcb_window_t window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection());
+}
+
+// KWin offers minimise on a modal dialog; as the dialog belongs to the play window, both go, and
+// bringing the play window back brings the dialog back over it.
+TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
+{
+    if (SessionManager() != WindowManager::KWin)
+        GTEST_SKIP() << "KWin's own rule";
+    TForm1 &play = form();
+    const auto iconic = [](QWidget &window) {
+        const std::vector<std::uint32_t> state = values(windowOf(window), "WM_STATE");
+        return !state.empty() && state.front() == 3; // IconicState
+    };
+    const ModalVisits::Visit minimiseAndRestore = [&](QWidget *records) {
+        EXPECT_TRUE(managed(*records));
+        records->showMinimized();
+        EXPECT_TRUE(eventually([&] { return iconic(*records) && iconic(play); }))
+            << "the play window stayed up";
+        activateAsTaskbar(windowOf(play));
+        EXPECT_TRUE(eventually([&] {
+            return !iconic(play) && !iconic(*records) && QApplication::activeWindow() == records;
+        })) << "the records are not back in front; play window iconic: " << iconic(play);
+        closeWindow(records);
+    };
+    run([&] { play.S1Click(); }, {minimiseAndRestore});
+}
+
 } // namespace
 } // namespace tumblo::test
