@@ -3,9 +3,11 @@
 
 #include "DisplayChoice.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -63,17 +65,110 @@ bool DisplayServer::startXvfb(const QStringList &extra)
     return true;
 }
 
-bool DisplayServer::startOpenbox()
+QString WindowManagerProgram(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Openbox: return QStringLiteral("openbox");
+    case WindowManager::Xfwm4: return QStringLiteral("xfwm4");
+    case WindowManager::KWin: return QStringLiteral("kwin_x11");
+    }
+    return {};
+}
+
+QByteArray WindowManagerName(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Openbox: return QByteArrayLiteral("Openbox");
+    case WindowManager::Xfwm4: return QByteArrayLiteral("Xfwm4");
+    case WindowManager::KWin: return QByteArrayLiteral("KWin");
+    }
+    return {};
+}
+
+bool WindowManagerFromName(const QString &word, WindowManager &manager)
+{
+    for (WindowManager each : {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::KWin}) {
+        if (word == WindowManagerProgram(each) || word == WindowManagerName(each).toLower()) {
+            manager = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+QProcessEnvironment DisplayServer::sessionEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    if (m_display.startsWith(':'))
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // Whatever the desktop's programs write stays in the test's own folder.
+    if (m_runtime.isValid()) {
+        const QString home = m_runtime.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            environment.insert(QLatin1String(variable), home);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    }
+    return environment;
+}
+
+bool DisplayServer::startSessionBus()
+{
+    dieWithTest(m_bus);
+    // The services it starts (KWin's shortcuts) reach the display through it.
+    m_bus.setProcessEnvironment(sessionEnvironment());
+    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                QStringLiteral("--print-address=1")});
+    if (!m_bus.waitForStarted(kStartMs))
+        return fail(QStringLiteral("dbus-daemon does not start"));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray address;
+    while (!address.endsWith('\n')) {
+        if (clock.elapsed() > kStartMs || m_bus.state() != QProcess::Running)
+            return fail(QStringLiteral("dbus-daemon gave no address"));
+        m_bus.waitForReadyRead(100);
+        address += m_bus.readAllStandardOutput();
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+    return true;
+}
+
+bool DisplayServer::startWindowManager(WindowManager manager)
+{
+    const QString program = WindowManagerProgram(manager);
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return fail(program + QStringLiteral(" is not installed"));
+    if (manager != WindowManager::Openbox && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        && !startSessionBus())
+        return false;
+    if (!m_runtime.isValid())
+        return fail(QStringLiteral("no runtime folder"));
+    QProcessEnvironment environment = sessionEnvironment();
+    QStringList arguments;
+    switch (manager) {
+    case WindowManager::Openbox:
+        arguments = {QStringLiteral("--sm-disable")};
+        break;
+    case WindowManager::Xfwm4:
+        arguments = {QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off"),
+                     QStringLiteral("--sm-client-disable")};
+        break;
+    case WindowManager::KWin:
+        // Frames and window rules without the OpenGL compositor, which costs seconds of CPU.
+        environment.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        break;
+    }
     dieWithTest(m_windowManager);
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    m_windowManager.start(program, arguments);
     if (!m_windowManager.waitForStarted(kStartMs))
-        return fail(QStringLiteral("openbox does not start"));
+        return fail(program + QStringLiteral(" does not start"));
     // Managing once it has set its check window on the root.
     QElapsedTimer clock;
     clock.start();
@@ -85,8 +180,8 @@ bool DisplayServer::startOpenbox()
         probe.waitForFinished(kStartMs);
         if (probe.readAllStandardOutput().contains("window id"))
             return true;
-        if (clock.elapsed() > 2 * kStartMs || m_windowManager.state() != QProcess::Running)
-            return fail(QStringLiteral("openbox does not manage the display"));
+        if (clock.elapsed() > 3 * kStartMs || m_windowManager.state() != QProcess::Running)
+            return fail(program + QStringLiteral(" does not manage the display"));
         QThread::msleep(50);
     }
 }
@@ -123,7 +218,7 @@ bool DisplayServer::startWeston()
 
 void DisplayServer::stop()
 {
-    for (QProcess *process : {&m_windowManager, &m_process}) {
+    for (QProcess *process : {&m_windowManager, &m_bus, &m_process}) {
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();

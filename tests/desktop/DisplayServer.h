@@ -1,16 +1,26 @@
-// Real display servers started for a test and stopped again by their process id: Xvfb, with
-// openbox on it where a window manager is needed, and a headless Weston in a private runtime
-// folder.
+// Real display servers started for a test and stopped again by their process id: Xvfb, with a
+// window manager on it where one is needed (openbox, xfwm4 with its compositor, or kwin_x11), a
+// private session bus, and a headless Weston in a private runtime folder.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace tumblo::test {
+
+// The window managers a test can run on Xvfb, each a Debian package of its own.
+enum class WindowManager { Openbox, Xfwm4, KWin };
+
+// The program a window manager runs as, and the name it gives itself on the root window.
+QString WindowManagerProgram(WindowManager manager);
+QByteArray WindowManagerName(WindowManager manager);
+// From a command-line word: "openbox", "xfwm4" or "kwin"; false for any other.
+bool WindowManagerFromName(const QString &word, WindowManager &manager);
 
 class DisplayServer
 {
@@ -25,7 +35,14 @@ public:
     bool startXvfb(const QStringList &extra = {});
     bool startWeston();
     // On the Xvfb display: true once openbox manages it.
-    bool startOpenbox();
+    bool startOpenbox() { return startWindowManager(WindowManager::Openbox); }
+    // True once the window manager has named itself on the root window; it may need a moment
+    // more before it frames windows. Every one but openbox talks on the session bus, so the bus
+    // is started first. Their settings go to the private runtime folder.
+    bool startWindowManager(WindowManager manager);
+    // A session bus of its own (dbus-daemon), so that no program of the test autolaunches one
+    // that would outlive it; its address is put into this process's environment.
+    bool startSessionBus();
     void stop();
 
     // ":N" for Xvfb; the socket name (for WAYLAND_DISPLAY) for Weston.
@@ -36,9 +53,13 @@ public:
 
 private:
     bool fail(const QString &why);
+    // The environment of the programs of the desktop: this display, and the private folder as
+    // their home and runtime folder.
+    QProcessEnvironment sessionEnvironment();
 
     QProcess m_process;
     QProcess m_windowManager;
+    QProcess m_bus;
     QTemporaryDir m_runtime;
     QByteArray m_display;
     QString m_error;

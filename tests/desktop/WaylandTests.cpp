@@ -3,8 +3,13 @@
 #include "AppWindows.h"
 #include "DisplayChoice.h"
 #include "DisplayServer.h"
+#include "HelpWindow.h"
+#include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
+#include "StartSettingsDialog.h"
+#include "TAboutBox.h"
 #include "TForm1.h"
+#include "TForm3.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -64,6 +69,24 @@ TEST_F(Wayland, WindowIsShownAndPStartsAGame)
     SetRecordDirectoryForTesting(QString());
 }
 
+// Wayland places a window over the one it names as its parent (xdg_toplevel.set_parent), which
+// Qt takes from the transient parent.
+TEST_F(Wayland, EveryWindowOpensOverThePlayWindow)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    for (QWidget *window : {static_cast<QWidget *>(windows.BtnBottomDlg.get()),
+                            static_cast<QWidget *>(windows.Form2.get()),
+                            static_cast<QWidget *>(windows.AboutBox.get()),
+                            static_cast<QWidget *>(windows.Form3.get()),
+                            static_cast<QWidget *>(windows.Form4.get())}) {
+        window->winId();
+        EXPECT_EQ(window->windowHandle()->transientParent(), form.windowHandle())
+            << window->windowTitle().toStdString();
+    }
+}
+
 TEST_F(Wayland, ProgramRunsUntilStopped)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -104,7 +127,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The platform must be settled before the application exists, so Weston starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
-    if (weston->startWeston()) {
+    // A bus of its own, which ends with the test, for the program it runs.
+    if (weston->startWeston() && weston->startSessionBus()) {
         qunsetenv("DISPLAY");
         qunsetenv("QT_QPA_PLATFORM");
         qputenv("WAYLAND_DISPLAY", weston->display());

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     // A short key repeat delay, so that a held key repeats within the tests' time.
     if (session.startXvfb({QStringLiteral("-ardelay"), QStringLiteral("200"),
                            QStringLiteral("-arinterval"), QStringLiteral("30")})
-        && session.startOpenbox()) {
+        && session.startSessionBus() && session.startOpenbox()) {
         tumblo::test::SessionDisplay() = session.display();
         qputenv("DISPLAY", session.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

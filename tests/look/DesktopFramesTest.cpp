@@ -1,7 +1,6 @@
 // The title-bar boxes openbox draws on the game's windows, seen on a private Xvfb display.
 #include "AppWindows.h"
-#include "DisplayServer.h"
-#include "Fonts.h"
+#include "DesktopSession.h"
 #include "HelpWindow.h"
 #include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
@@ -10,8 +9,7 @@
 #include "TForm1.h"
 #include "TForm3.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -20,82 +18,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace tumblo::test {
 namespace {
-
-QString &SkipReason()
-{
-    static QString reason;
-    return reason;
-}
-
-xcb_connection_t *connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t atom(const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
-}
-
-// A property of 32-bit values (atoms, cardinals), empty when the window has none.
-std::vector<std::uint32_t> values(xcb_window_t window, const char *property)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection(), xcb_get_property(connection(), 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
-    std::vector<std::uint32_t> result;
-    if (reply && reply->format == 32) {
-        const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-        result.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return result;
-}
-
-bool has(const std::vector<std::uint32_t> &list, const char *name)
-{
-    return std::find(list.begin(), list.end(), atom(name)) != list.end();
-}
-
-xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
-
-// Whether check comes true within a few seconds; openbox works in its own time, the more so on a
-// busy machine.
-bool eventually(const std::function<bool()> &check, int milliseconds = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!check()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// Waits until openbox has framed the window and said what it allows.
-bool managed(QWidget &window, int milliseconds = 5000)
-{
-    const xcb_window_t id = xcb_window_t(window.winId());
-    return eventually([id] {
-        return values(id, "_NET_FRAME_EXTENTS").size() == 4 && !values(id, "_NET_WM_ALLOWED_ACTIONS").empty();
-    }, milliseconds);
-}
 
 QImage screenShot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
@@ -183,6 +113,10 @@ protected:
     {
         if (!SkipReason().isEmpty())
             GTEST_SKIP() << SkipReason().toStdString();
+        // The boxes are counted on openbox's own title bars; the other managers have their test
+        // of what they allow in WindowOwnersTest.
+        if (SessionManager() != WindowManager::Openbox)
+            GTEST_SKIP() << "title-bar boxes are counted under openbox only";
         ASSERT_TRUE(m_records.isValid());
         SetRecordDirectoryForTesting(m_records.path());
         InitPlayResources();
@@ -210,9 +144,11 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
     // empty screen until openbox draws them.
     form.move(0, 0);
     ASSERT_TRUE(eventually([&] { return frameOf(form).titleBar.right() < 400; }));
+    // Each belongs to the play window, as in the game.
     const std::vector<std::function<QWidget *()>> makers{
-        [] { return new TBtnBottomDlg; }, [] { return new TForm2; }, [] { return new TAboutBox; },
-        [] { return new TForm3; },        [] { return new TForm4; },
+        [&] { return new TBtnBottomDlg(&form); }, [&] { return new TForm2(&form); },
+        [&] { return new TAboutBox(&form); },     [&] { return new TForm3(&form); },
+        [&] { return new TForm4(&form); },
     };
     for (const auto &make : makers) {
         std::unique_ptr<QWidget> dialog(make());
@@ -268,36 +204,3 @@ TEST_F(DesktopFrames, PlayWindowAllowsMinimiseAndCloseButNoMaximise)
 
 } // namespace
 } // namespace tumblo::test
-
-// Starts Xvfb and openbox for the tests, runs them on that display and stops both by process id.
-int main(int argc, char **argv)
-{
-    using namespace tumblo::test;
-    ::testing::InitGoogleTest(&argc, argv);
-    DisplayServer server;
-    if (!server.startXvfb() || !server.startOpenbox())
-        SkipReason() = QStringLiteral("no X server with openbox: ") + server.error();
-    int result = 0;
-    {
-        if (SkipReason().isEmpty()) {
-            qputenv("DISPLAY", server.display());
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        } else {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        QApplication app(argc, argv);
-        tumblo::InstallProgramFonts();
-        if (SkipReason().isEmpty()) {
-            // Openbox names itself on the root window before it takes windows in: ready once it
-            // has framed a first one.
-            QWidget probe;
-            probe.resize(100, 50);
-            probe.show();
-            if (!managed(probe, 15000))
-                SkipReason() = QStringLiteral("openbox did not take the display");
-        }
-        result = RUN_ALL_TESTS();
-    }
-    server.stop();
-    return result;
-}

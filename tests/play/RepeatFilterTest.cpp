@@ -56,6 +56,7 @@ TEST(KeyRepeatFilter, SortsRepeatsFromRealReleases)
         {"other key's press flushes first", {{'p', 1, 10, false}, {'r', 1, 90, false}, {'p', 2, 90, false}}, "P1 R1 P2 "},
         {"two releases in a row", {{'r', 1, 90, false}, {'r', 2, 91, false}, {'f', 0, 0, false}}, "R1 R2 "},
         {"flush with nothing held back", {{'f', 0, 0, false}}, ""},
+        {"the program's own events pair with nothing", {{'p', 1, 0, false}, {'r', 1, 0, false}, {'p', 1, 0, false}}, "P1 R1 P1 "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.steps), c.expected) << c.name;

@@ -12,6 +12,10 @@ namespace tumblo {
 // Also asks for the close box alone where the window manager ignores the hints (KeepCloseBoxOnly).
 void SetUpFixedDialog(QWidget &dialog, const QString &caption, QSize client);
 
+// The same frame for a dialog that lays itself out (Qt's input and message boxes): fixed at the
+// size it takes once its contents are set. A message box fixes its size again when shown.
+void FixDialogFrame(QWidget &dialog);
+
 // Openbox draws minimise and maximise on every dialog, whatever its Motif hints ask; only the
 // window types of torn-off toolbars and menus lose both. Under openbox, each time the window is
 // shown, it is typed as a toolbar (then a dialog, for a manager that knows no toolbars). Under any

@@ -1,6 +1,8 @@
 // Which keys are down, which windows they were carried into, and which key events those swallow.
 #include "KeyCarryGuard.h"
 
+#include "RepeatPair.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -93,33 +95,35 @@ bool KeyCarryGuard::seenBefore(const QEvent *event, QObject *receiver) const
            && widget->isAncestorOf(static_cast<QWidget *>(m_lastReceiver.data()));
 }
 
-bool KeyCarryGuard::swallowsPress(Window &window, const QKeyEvent &event, bool update)
+bool KeyCarryGuard::swallowsPress(const Window &window, const QKeyEvent &event) const
 {
+    const KeyId key = keyId(event);
+    const auto it = std::find_if(window.carried.cbegin(), window.carried.cend(),
+                                 [key](const Carried &c) { return c.key == key; });
+    // A carried key's repeat stays out; a press of it that is no repeat is new (its release went
+    // to a window that a modal one blocked), and acts unless the window is still quiet.
+    if (it != window.carried.cend() && IsRepeatPress(event.isAutoRepeat(), it->releasedAt, event.timestamp()))
+        return true;
+    return window.quiet && window.shown.elapsed() < kQuietMs;
+}
+
+bool KeyCarryGuard::takePress(Window &window, const QKeyEvent &event)
+{
+    const bool swallow = swallowsPress(window, event);
     const KeyId key = keyId(event);
     const auto it = std::find_if(window.carried.begin(), window.carried.end(),
                                  [key](const Carried &c) { return c.key == key; });
     if (it != window.carried.end()) {
-        // The keyboard's repeat is flagged, or under X the press half of a release+press pair
-        // with one timestamp (0: an event made by the program, which pairs with nothing). A
-        // press without either is new: the release went to a window that a modal one blocked.
-        const bool repeat = event.isAutoRepeat()
-                            || (it->releasedAt && event.timestamp() != 0
-                                && *it->releasedAt == event.timestamp());
-        if (repeat) {
-            if (update)
-                it->releasedAt.reset();
+        if (IsRepeatPress(event.isAutoRepeat(), it->releasedAt, event.timestamp())) {
+            it->releasedAt.reset();
             return true;
         }
-        if (update)
-            window.carried.erase(it);
+        window.carried.erase(it);
     }
-    if (window.quiet && window.shown.elapsed() < kQuietMs) {
-        // Pressed during the quiet start: its repeats and release stay out of the window too.
-        if (update)
-            window.carried.push_back({key, std::nullopt});
-        return true;
-    }
-    return false;
+    // Pressed during the quiet start: its repeats and release stay out of the window too.
+    if (swallow)
+        window.carried.push_back({key, std::nullopt});
+    return swallow;
 }
 
 bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
@@ -142,7 +146,7 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
     bool swallow = false;
     if (event.type() == QEvent::KeyPress) {
         if (window)
-            swallow = swallowsPress(*window, event, true);
+            swallow = takePress(*window, event);
         if (!event.isAutoRepeat())
             m_down.insert(key);
         m_lastRelease.reset();
@@ -188,7 +192,7 @@ bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
         // A swallowed press must not reach a shortcut either.
         if (Window *window = windowFor(watched)) {
-            if (swallowsPress(*window, *static_cast<QKeyEvent *>(event), false)) {
+            if (swallowsPress(*window, *static_cast<QKeyEvent *>(event))) {
                 event->accept();
                 return true;
             }

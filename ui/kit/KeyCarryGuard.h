@@ -16,12 +16,12 @@ class QWidget;
 namespace tumblo {
 
 // An application-wide event filter. When a window other than the main one opens, the keys then
-// down are remembered for it: their repeats (flagged, or X's release+press pairs with one
-// timestamp) and their release are swallowed there, and only a new press acts. Releases that Qt
-// drops for a window blocked by a modal one never reach the filter, so a key can be thought down
-// when it is not; its next press, being no repeat, acts. While a
-// QuietOpening lives, a window that opens by itself also swallows every key press during its
-// first kQuietMs on screen. Mouse input is never touched, nor are the main window's keys.
+// down are remembered for it: their repeats (RepeatPair.h) and their release are swallowed there,
+// and only a new press acts. Releases that Qt drops for a window blocked by a modal one never
+// reach the filter, so a key can be thought down when it is not; its next press, being no
+// repeat, acts. While a QuietOpening lives, a window that opens by itself also swallows every key
+// press during its first kQuietMs on screen. Mouse input is never touched, nor are the main
+// window's keys.
 class KeyCarryGuard : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +65,10 @@ private:
     void windowClosed(QWidget *window);
     Window *windowFor(QObject *receiver);
     bool seenBefore(const QEvent *event, QObject *receiver) const;
-    bool swallowsPress(Window &window, const QKeyEvent &event, bool update);
+    // Whether the window keeps the press out; changes nothing (a shortcut's look-ahead asks too).
+    bool swallowsPress(const Window &window, const QKeyEvent &event) const;
+    // The press as it happens: the same answer, and the window's carried keys brought up to date.
+    bool takePress(Window &window, const QKeyEvent &event);
     bool handleKey(QObject *receiver, QKeyEvent &event);
 
     QPointer<QWidget> m_main;

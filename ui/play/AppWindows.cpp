@@ -7,6 +7,7 @@
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm3.h"
+#include "X11Calls.h"
 
 #include <QtGlobal>
 
@@ -23,21 +24,27 @@ void InitPlayResources()
 
 namespace {
 
+// Every window belongs to the play window: each window manager keeps it over the play window,
+// places it there and minimises it with it, and on Wayland it opens over it.
 template <typename Window>
-std::unique_ptr<Window> build()
+std::unique_ptr<Window> build(TForm1 &owner)
 {
-    return std::make_unique<Window>();
+    return std::make_unique<Window>(&owner);
 }
 
 } // namespace
 
 AppWindows::AppWindows(RandomSource *random)
-    : BtnBottomDlg(&build<TBtnBottomDlg>), Form2(&build<TForm2>), Form3(&build<TForm3>),
-      Form4(&build<TForm4>)
+    : BtnBottomDlg([this] { return build<TBtnBottomDlg>(*Form1); }),
+      Form2([this] { return build<TForm2>(*Form1); }),
+      Form3([this] { return build<TForm3>(*Form1); }),
+      Form4([this] { return build<TForm4>(*Form1); })
 {
     InitPlayResources();
+    // The splash is hidden 10 ms after it is shown, which a busy window manager can miss.
+    WithdrawHiddenWindowsWhenMapped();
     Form1 = std::make_unique<TForm1>(*this, random);
-    AboutBox = std::make_unique<TAboutBox>();
+    AboutBox = build<TAboutBox>(*Form1);
 }
 
 AppWindows::~AppWindows()

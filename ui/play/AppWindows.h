@@ -20,8 +20,8 @@ class TForm3;
 // window follows as the splash. The start settings, piece set, records and help windows are
 // built the first time they are reached (an opening, or a test looking at them) and kept from
 // then on; each is built in the state it had at start-up, which its first opening then sees.
-// The play window opens the others through this set. Destroyed in the reverse order of the
-// design's creation order.
+// The play window opens the others through this set. Every other window has the play window as its
+// parent, and all are destroyed in the reverse of the design's creation order, the play window last.
 class AppWindows {
 public:
     // random replaces the play window's clock-seeded source (tests).

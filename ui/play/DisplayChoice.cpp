@@ -1,7 +1,5 @@
-// Display probing: an X connection opened and closed, a Wayland socket connected and closed.
+// Display probing: an X connection opened and closed (X11Calls), a Wayland socket connected and closed.
 #include "DisplayChoice.h"
-
-#include <xcb/xcb.h>
 
 #include <cstring>
 #include <sys/socket.h>
@@ -85,15 +83,6 @@ QByteArray WaylandSocketPath(const QByteArray &waylandDisplay, const QByteArray 
     if (waylandDisplay.isEmpty() || runtimeDir.isEmpty())
         return {};
     return runtimeDir + '/' + waylandDisplay;
-}
-
-bool CanOpenXDisplay(const QByteArray &display)
-{
-    // The same library and the same authorisation that Qt's X platform will use.
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
 }
 
 bool CanConnectWayland(const QByteArray &socketPath)

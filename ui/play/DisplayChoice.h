@@ -3,6 +3,8 @@
 // Wayland where only a Wayland display can be reached, and one clear line where neither can.
 #pragma once
 
+#include "X11Calls.h"
+
 #include <QByteArray>
 
 #include <functional>
@@ -44,7 +46,7 @@ bool ApplyDisplayChoice(const DisplayChoice &choice);
 // runtime folder. Empty when there is none.
 QByteArray WaylandSocketPath(const QByteArray &waylandDisplay, const QByteArray &runtimeDir);
 
-bool CanOpenXDisplay(const QByteArray &display);
+// CanOpenXDisplay, its X counterpart, is with the other X calls.
 bool CanConnectWayland(const QByteArray &socketPath);
 
 } // namespace tumblo

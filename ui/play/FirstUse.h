@@ -1,6 +1,7 @@
 // A window built the first time something reaches it.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace tumblo {
@@ -10,8 +11,8 @@ namespace tumblo {
 template <typename Window>
 class FirstUse {
 public:
-    using Builder = std::unique_ptr<Window> (*)();
-    explicit FirstUse(Builder build) : m_build(build) {}
+    using Builder = std::function<std::unique_ptr<Window>()>;
+    explicit FirstUse(Builder build) : m_build(std::move(build)) {}
     FirstUse(const FirstUse &) = delete;
     FirstUse &operator=(const FirstUse &) = delete;
 

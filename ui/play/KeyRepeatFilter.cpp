@@ -1,14 +1,14 @@
 // The held-back release and its cancellation.
 #include "KeyRepeatFilter.h"
 
+#include "RepeatPair.h"
+
 namespace tumblo {
 
 void KeyRepeatFilter::press(int key, std::uint64_t timestamp, bool flaggedRepeat)
 {
     if (m_pending) {
-        const bool repeatPair =
-            m_pending->key == key && (flaggedRepeat || m_pending->timestamp == timestamp);
-        if (repeatPair)
+        if (m_pending->key == key && IsRepeatPress(flaggedRepeat, m_pending->timestamp, timestamp))
             m_pending.reset();
         else
             flush();

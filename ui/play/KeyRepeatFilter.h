@@ -7,10 +7,9 @@
 
 namespace tumblo {
 
-// Under X a held key repeats as release+press pairs with one timestamp, and the toolkit does not
-// flag every pair. A release is therefore held back until the caller calls flush() (shortly
-// after, once the queued events have come in); a press of the same key arriving meanwhile with
-// the same timestamp, or flagged as a repeat, cancels it. Repeats reach the sink as presses,
+// Under X a held key repeats as release+press pairs (RepeatPair.h). A release is therefore held
+// back until the caller calls flush() (shortly after, once the queued events have come in); a
+// press of the same key arriving meanwhile that makes such a pair with it cancels it. Repeats reach the sink as presses,
 // as the keyboard's repeat does on platforms that send no release in between.
 class KeyRepeatFilter {
 public:

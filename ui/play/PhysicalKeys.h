@@ -1,8 +1,9 @@
 // The P key found by its place on the keyboard when the layout in use gives it no Latin letter.
 #pragma once
 
+#include "X11Calls.h"
+
 #include <cstdint>
-#include <vector>
 
 class QKeyEvent;
 
@@ -10,14 +11,6 @@ namespace tumblo {
 
 // The X keycode of the P place where the keyboard mapping has no "p" in its first group at all.
 inline constexpr std::uint32_t kStandardPKeycode = 33;
-
-// X's core keyboard mapping: perKeycode keysyms for each keycode from minKeycode on; the first
-// of each is the first group's unshifted symbol.
-struct KeyboardMapping {
-    int minKeycode = 8;
-    int perKeycode = 0;
-    std::vector<std::uint32_t> keysyms;
-};
 
 // Whether keycode is the key that types "p" in the first group. A mapping whose first group has
 // no "p" anywhere (a layout of its own, such as Russian alone) takes the standard P place.

@@ -5,6 +5,7 @@
 #include "KeyCarryGuard.h"
 #include "KeyCodes.h"
 #include "LeaveWatch.h"
+#include "ModalToFront.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -15,6 +16,7 @@ void TForm1::SetUpKeyWatch()
 {
     m_keyGuard = new KeyCarryGuard(this);
     connect(new LeaveWatch(this), &LeaveWatch::left, this, &TForm1::FormLeave);
+    new ModalToFront(this);
 }
 
 void TForm1::ReleaseHeldKeys()

@@ -1,6 +1,8 @@
 // Message boxes shared by the records dialog and the record check.
 #include "RecordMessages.h"
 
+#include "DialogFrame.h"
+
 #include <QMessageBox>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ void ShowWarning(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("警告"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    FixDialogFrame(box);
     box.exec();
 }
 
@@ -18,6 +21,7 @@ bool AskYesNo(QWidget *parent, const QString &title, const QString &text)
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
+    FixDialogFrame(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -64,7 +64,7 @@ QByteArray AskRecordName(const QByteArray &proposed, QWidget *parent)
     }
     const QString shown = FromGbk(proposed);
     box.setTextValue(shown);
-    box.adjustSize();
+    FixDialogFrame(box);
     CentreOnScreen(box);
     if (box.exec() != QDialog::Accepted)
         return proposed;

@@ -1,0 +1,238 @@
+// Under the session's window manager, every window the game opens belongs to the window it is
+// opened from (WM_TRANSIENT_FOR) and is offered only the boxes its kind has.
+#include "AppWindows.h"
+#include "DesktopSession.h"
+#include "GlyphButton.h"
+#include "RecordFileTesting.h"
+#include "RecordMessages.h"
+#include "TForm1.h"
+#include "TForm3.h"
+#include "CheckRecord.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace tumblo::test {
+namespace {
+
+enum class Kind {
+    Fixed,   // a fixed dialog: the close box alone
+    Chooser, // Qt's colour chooser: only its owner is checked
+};
+
+// The modal windows that open while a command runs, each met by the next visit in turn. Polled
+// on single-shot timers, which keep firing inside the nested modal loops a visit may open.
+class ModalVisits : public QObject {
+public:
+    using Visit = std::function<void(QWidget *)>;
+
+    explicit ModalVisits(std::vector<Visit> visits) : m_visits(std::move(visits)) { arm(); }
+
+    bool allMade() const { return m_next == m_visits.size(); }
+    int unexpected = 0;
+
+private:
+    void arm() { QTimer::singleShot(20, this, [this] { poll(); }); }
+
+    void poll()
+    {
+        arm(); // first, so that polling goes on inside whatever the visit opens
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || m_handled.contains(modal))
+            return;
+        m_handled.append(modal);
+        if (m_next < m_visits.size()) {
+            m_visits[m_next++](modal);
+        } else {
+            ++unexpected;
+            modal->close();
+        }
+    }
+
+    std::vector<Visit> m_visits;
+    std::size_t m_next = 0;
+    QList<QPointer<QWidget>> m_handled;
+};
+
+void closeWindow(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+class WindowOwners : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!SkipReason().isEmpty())
+            GTEST_SKIP() << SkipReason().toStdString();
+        ASSERT_TRUE(m_records.isValid());
+        SetRecordDirectoryForTesting(m_records.path());
+        m_windows = std::make_unique<AppWindows>();
+        ASSERT_TRUE(eventually([this] { return form().startupDone(); }));
+        ASSERT_TRUE(managed(form()));
+    }
+    void TearDown() override
+    {
+        m_windows.reset();
+        SetRecordDirectoryForTesting(QString());
+    }
+
+    TForm1 &form() { return *m_windows->Form1; }
+
+    // What a window of its kind must show once the manager has framed it, opened from opener.
+    static void expectBelongs(QWidget *window, QWidget &opener, Kind kind)
+    {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ASSERT_TRUE(managed(*window)) << "the window manager did not frame it";
+        EXPECT_EQ(transientFor(windowOf(*window)), windowOf(opener))
+            << "not transient for " << opener.windowTitle().toStdString();
+        if (kind != Kind::Fixed)
+            return;
+        const std::vector<std::uint32_t> actions = values(windowOf(*window), "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
+        // KWin offers minimise on a modal dialog by its own rule, and takes the owner along.
+        if (SessionManager() != WindowManager::KWin || !window->isModal()) {
+            EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+        }
+    }
+
+    // A visit that checks the window and closes it.
+    static ModalVisits::Visit check(QWidget &opener, Kind kind = Kind::Fixed)
+    {
+        return [&opener, kind](QWidget *window) {
+            expectBelongs(window, opener, kind);
+            closeWindow(window);
+        };
+    }
+
+    // Runs command, which returns once its windows have closed, and meets them with visits.
+    static void run(const std::function<void()> &command, std::vector<ModalVisits::Visit> visits)
+    {
+        ModalVisits modal(std::move(visits));
+        command();
+        EXPECT_TRUE(modal.allMade()) << "fewer windows opened than expected";
+        EXPECT_EQ(modal.unexpected, 0) << "more windows opened than expected";
+    }
+
+private:
+    QTemporaryDir m_records;
+    std::unique_ptr<AppWindows> m_windows;
+
+protected:
+    AppWindows &windows() { return *m_windows; }
+};
+
+TEST_F(WindowOwners, PlayWindowOffersMinimiseAndCloseButNoMaximise)
+{
+    EXPECT_EQ(transientFor(windowOf(form())), 0u);
+    const std::vector<std::uint32_t> actions = values(windowOf(form()), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
+    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
+}
+
+TEST_F(WindowOwners, MenuWindowsBelongToThePlayWindow)
+{
+    TForm1 &play = form();
+    run([&] { play.T1Click(); }, {check(play)});
+    run([&] { play.B1Click(); }, {check(play)});
+    run([&] { play.C1Click(); }, {check(play)});
+    run([&] { play.A1Click(); }, {check(play)});
+    run([&] { play.C2Click(); }, {check(play, Kind::Chooser)});
+    run([&] { play.A2Click(); }, {check(play, Kind::Chooser)});
+}
+
+TEST_F(WindowOwners, DeleteQuestionBelongsToTheRecords)
+{
+    TForm1 &play = form();
+    TForm3 &records = *windows().Form3;
+    const ModalVisits::Visit openQuestion = [&](QWidget *window) {
+        expectBelongs(window, play, Kind::Fixed);
+        // Answered No inside the records' own loop; the records close after.
+        records.BitBtn2->click();
+        closeWindow(window);
+    };
+    const ModalVisits::Visit answerNo = [&](QWidget *window) {
+        expectBelongs(window, records, Kind::Fixed);
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            box->button(QMessageBox::No)->click();
+        else
+            closeWindow(window);
+    };
+    run([&] { play.S1Click(); }, {openQuestion, answerNo});
+}
+
+TEST_F(WindowOwners, NameBoxAndWarningsBelongToThePlayWindow)
+{
+    TForm1 &play = form();
+    TForm3 &records = *windows().Form3;
+    // A fresh file holds 0 rows: a game of 5 beats it and the name is asked for.
+    run([&] { CheckRecord(QStringLiteral("任天堂型"), 5, 100, records); },
+        {check(play), check(play)});
+    // The record check's warnings go to the records dialog's owner.
+    run([&] { ShowWarning(records.parentWidget(), QStringLiteral("写文件失败,请检查磁盘")); },
+        {check(play)});
+}
+
+// What a taskbar sends when the player clicks a window's entry (EWMH, source 2: a pager).
+void activateAsTaskbar(xcb_window_t window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection());
+}
+
+// KWin offers minimise on a modal dialog; as the dialog belongs to the play window, both go, and
+// bringing the play window back brings the dialog back over it.
+TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
+{
+    if (SessionManager() != WindowManager::KWin)
+        GTEST_SKIP() << "KWin's own rule";
+    TForm1 &play = form();
+    const auto iconic = [](QWidget &window) {
+        const std::vector<std::uint32_t> state = values(windowOf(window), "WM_STATE");
+        return !state.empty() && state.front() == 3; // IconicState
+    };
+    const ModalVisits::Visit minimiseAndRestore = [&](QWidget *records) {
+        EXPECT_TRUE(managed(*records));
+        records->showMinimized();
+        EXPECT_TRUE(eventually([&] { return iconic(*records) && iconic(play); }))
+            << "the play window stayed up";
+        activateAsTaskbar(windowOf(play));
+        EXPECT_TRUE(eventually([&] {
+            return !iconic(play) && !iconic(*records) && QApplication::activeWindow() == records;
+        })) << "the records are not back in front; play window iconic: " << iconic(play);
+        closeWindow(records);
+    };
+    run([&] { play.S1Click(); }, {minimiseAndRestore});
+}
+
+} // namespace
+} // namespace tumblo::test

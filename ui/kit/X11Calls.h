@@ -1,0 +1,39 @@
+// Every request the game makes of an X server, in one place; off X each one does nothing.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+class QWindow;
+
+namespace tumblo {
+
+// Whether an X display answers: a connection opened and closed again. Needs no application.
+bool CanOpenXDisplay(const QByteArray &display);
+
+// X's core keyboard mapping: perKeycode keysyms for each keycode from minKeycode on; the first
+// of each is the first group's unshifted symbol.
+struct KeyboardMapping {
+    int minKeycode = 8;
+    int perKeycode = 0;
+    std::vector<std::uint32_t> keysyms;
+};
+
+// The application's X server's mapping as it is now; false off X.
+bool ReadKeyboardMapping(KeyboardMapping &mapping);
+
+// Whether the application's X server is managed by the window manager of that name (EWMH).
+bool XWindowManagerIs(const QByteArray &name);
+
+// Gives the window the types of a torn-off toolbar, then of a dialog for a manager that knows no
+// toolbars. Read by the manager when the window is mapped.
+void TypeAsToolbar(QWindow &window);
+
+// A window the program hid before the window manager had mapped it is mapped all the same once
+// the manager gets to it (its hide found nothing to unmap): such a window is taken off the
+// screen again as soon as it is mapped. Installed once, for the application's life.
+void WithdrawHiddenWindowsWhenMapped();
+
+} // namespace tumblo
