@@ -89,6 +89,8 @@ TEST_P(FocusLossTest, NothingChangesWhilePlayIsNotRunning)
         SetUp();
         AcceptModals(&form(), 1); // the records at the end of a game
         c.setUp();
+        // As a window manager does once the records, a window of the play window's, have closed.
+        QApplication::setActiveWindow(&form());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
         const Byte gameOver = game().GameOver;
         // P held as the player leaves: letting go elsewhere neither starts nor continues a game.
