@@ -47,16 +47,8 @@ int runCpuBench(Harness &h, int seconds)
     measure("paused", seconds, paints);
 
     // After a game over at level 9; the fall timer rests from the end of the game.
-    h.setClosingModals(true);
-    h.newGame(9, 20, true);
-    const bool over = Harness::waitUntil(
-        [&] { return h.game().GameOver == 1 && !QApplication::activeModalWidget(); }, 20000);
-    Harness::waitMs(500);
-    h.setClosingModals(false);
-    if (!over || QApplication::activeModalWidget()) {
-        std::fprintf(stderr, "the game did not come to its end\n");
+    if (!h.playShortGameToItsEnd())
         return 1;
-    }
     measure("gameover", seconds, paints);
 
     // Falling at level 9 (30 ms), the well wiped before it can fill; the check costs next to nothing.

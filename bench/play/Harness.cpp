@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QEventLoop>
 
+#include <cstdio>
 #include <ctime>
 
 namespace tumblo::bench {
@@ -109,6 +110,21 @@ void Harness::setClosingModals(bool on)
         m_modalCloser.start();
     else
         m_modalCloser.stop();
+}
+
+bool Harness::playShortGameToItsEnd()
+{
+    setClosingModals(true);
+    newGame(9, 20, true);
+    const bool over = waitUntil(
+        [this] { return game().GameOver == 1 && !QApplication::activeModalWidget(); }, 20000);
+    waitMs(500);
+    setClosingModals(false);
+    if (!over || QApplication::activeModalWidget()) {
+        std::fprintf(stderr, "the game did not come to its end\n");
+        return false;
+    }
+    return true;
 }
 
 PaintWatch::PaintWatch(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }

@@ -53,6 +53,9 @@ public:
 
     // Closes every modal window as soon as it opens (the end of a game opens some).
     void setClosingModals(bool on);
+    // A game at level 9 over 20 rows, played to its end with the windows it opens closed; false,
+    // with a line on standard error, when it did not end.
+    bool playShortGameToItsEnd();
 
 private:
     SeededRandom m_random;

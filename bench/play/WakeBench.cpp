@@ -68,16 +68,8 @@ int runWakeBench(Harness &h, int seconds)
     measure("paused", seconds);
 
     // A game at level 9 over 20 rows soon ends; the records window it opens is closed at once.
-    h.setClosingModals(true);
-    h.newGame(9, 20, true);
-    const bool over = Harness::waitUntil(
-        [&] { return h.game().GameOver == 1 && !QApplication::activeModalWidget(); }, 20000);
-    Harness::waitMs(500);
-    h.setClosingModals(false);
-    if (!over || QApplication::activeModalWidget()) {
-        std::fprintf(stderr, "the game did not come to its end\n");
+    if (!h.playShortGameToItsEnd())
         return 1;
-    }
     measure("gameover", seconds);
 
     // Each window of the menu over a running game.
