@@ -18,7 +18,7 @@ namespace {
 
 using test::ModalAnswers;
 
-const QString kSeven = QStringLiteral("任天堂型");
+using test::kSeven;
 const QString kFourteen = QStringLiteral("手掌机型");
 const QString kCustom = QStringLiteral("自定义型");
 const QString kAsk = QStringLiteral("input|恭喜您|您刷新了纪录,请输入您的大名:|%1|max=255");

@@ -18,7 +18,7 @@ namespace {
 
 using test::ModalAnswers;
 
-const QString kSeven = QStringLiteral("任天堂型");
+using test::kSeven;
 
 // The other copy (RecordCopy.cpp) on the same program folder and data folder.
 class OtherCopy

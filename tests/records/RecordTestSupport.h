@@ -59,6 +59,9 @@ inline void PrintTo(const RecordTexts &t, std::ostream *os)
 
 namespace tumblo::test {
 
+// The seven-shape set, whose games enter the records.
+inline const QString kSeven = QStringLiteral("任天堂型");
+
 inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
