@@ -72,6 +72,7 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
   for size in 16 32 48 64 128 256; do
     echo "-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/tumblo.png"
   done
+  echo "-rw-r--r-- root/root ./usr/share/lintian/overrides/tumblo"
   echo "-rw-r--r-- root/root ./usr/share/man/man6/tumblo.6.gz"
   echo "-rw-r--r-- root/root ./usr/share/metainfo/io.github.tumblo.tumblo.metainfo.xml"
 } >"$work/files"
@@ -84,7 +85,7 @@ same_lists "package contents" "$work/entries.expected" "$work/entries.found"
 
 # Debian's own rules, where lintian is installed: no error, no warning, no hardening tag.
 if command -v lintian >/dev/null; then
-  lintian --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+  lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
   if grep -E '^(E|W): |hardening' "$work/lintian" >"$work/lintian.bad"; then
     problem "lintian --pedantic:"
     cat "$work/lintian.bad" >&2
