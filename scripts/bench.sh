@@ -7,7 +7,7 @@
 #   OPEN_ROUNDS=15 scripts/bench.sh  more first openings of each window (default 9)
 #   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
 #   WAKE_SECONDS=5 scripts/bench.sh  a shorter measure of each idle state (default 20)
-#   SOAK_GAMES=200000 STORM_SECONDS=600 scripts/bench.sh  also the long engine soak and window storm
+#   SOAK_GAMES=200000 STORM_ACTIONS=30000 scripts/bench.sh  also the long engine soak and window storm
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -197,11 +197,11 @@ row "  the same, a pad connected" "$(pad wake.paused_pad)" "" "" "(pads read eve
 [ -z "${BENCH_RAW:-}" ] || sort "$out" "$pad_out"
 
 # Long proofs, on request: SOAK_GAMES=200000 plays that many bot games through the engine with
-# its checks after every step; STORM_SECONDS=600 drives the real windows with random input.
-if [ -n "${SOAK_GAMES:-}${STORM_SECONDS:-}" ]; then
+# its checks after every step; STORM_ACTIONS=30000 drives the real windows with random input.
+if [ -n "${SOAK_GAMES:-}${STORM_ACTIONS:-}" ]; then
   cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
   cmake --build "$build" -j"$jobs" --target engine_soak storm_test >/dev/null
   [ -z "${SOAK_GAMES:-}" ] || TUMBLO_SOAK_GAMES=$SOAK_GAMES "$build/tests/soak/engine_soak"
-  [ -z "${STORM_SECONDS:-}" ] ||
-    QT_QPA_PLATFORM=offscreen TUMBLO_STORM_SECONDS=$STORM_SECONDS "$build/tests/storm/storm_test"
+  [ -z "${STORM_ACTIONS:-}" ] ||
+    QT_QPA_PLATFORM=offscreen TUMBLO_STORM_ACTIONS=$STORM_ACTIONS "$build/tests/storm/storm_test"
 fi

@@ -6,8 +6,21 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
-# A ctest run that finds no test fails, so a build with the tests switched off cannot pass.
-run_tests() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs"; }
+# A ctest run that finds no test fails, so a build with the tests switched off cannot pass. A test
+# that could not run here is reported as skipped; in CI, where the set-up installed all they need,
+# a skip fails the run.
+run_tests() {
+  local log
+  log=$(mktemp)
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" | tee "$log"
+  if [ "${CI:-}" = true ] && grep -q '(Skipped)$' "$log"; then
+    echo "test: tests were skipped in CI, where nothing they need is missing:" >&2
+    grep '(Skipped)$' "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
 
 # The plain build is built as a packager and a contributor build it: one file at a time, with
 # Debian's hardening flags, and every warning an error. Its own folder, with the tests switched on

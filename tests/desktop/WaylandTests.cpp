@@ -10,6 +10,7 @@
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm3.h"
+#include "TestResult.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -144,7 +145,7 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         tumblo::InitPlayResources();
-        result = RUN_ALL_TESTS();
+        result = tumblo::test::TestsResult(RUN_ALL_TESTS());
     }
     // The application lets go of its connection before the compositor stops.
     weston.reset();

@@ -1,5 +1,6 @@
 // The test program: its own X display with a window manager, then the application on it.
 #include "DisplayServer.h"
+#include "TestResult.h"
 #include "XSession.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ int main(int argc, char **argv)
     {
         // Gone before its display is.
         auto app = std::make_unique<QApplication>(argc, argv);
-        result = RUN_ALL_TESTS();
+        result = tumblo::test::TestsResult(RUN_ALL_TESTS());
     }
     session.stop();
     return result;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tumblo::test {
@@ -170,8 +171,7 @@ TEST(CellScale, DISABLED_TitlePictureAtThisFactor)
 {
     AppWindows windows;
     const qreal scale = windows.AboutBox->devicePixelRatioF();
-    if (scale != std::floor(scale))
-        GTEST_SKIP() << "only whole factors";
+    ASSERT_EQ(scale, std::floor(scale)) << "run at whole factors only: others smooth the picture";
     QLabel &icon = *windows.AboutBox->ProgramIcon;
     const QImage image = icon.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = TitlePicture()
@@ -192,7 +192,9 @@ TEST(CellScale, EveryCellAlikeOnWholeDevicePixels)
         SCOPED_TRACE(factor);
         QProcessEnvironment env;
         env.insert("QT_SCALE_FACTOR", factor);
-        const ChildResult child = RunChildTest("CellScale.DISABLED_*", env);
+        const bool whole = std::strchr(factor, '.') == nullptr;
+        const ChildResult child =
+            RunChildTest(whole ? "CellScale.DISABLED_*" : "CellScale.DISABLED_AtThisFactor", env);
         EXPECT_TRUE(child.finished && child.exitCode == 0) << child.output.toStdString();
         EXPECT_TRUE(child.output.contains("[       OK ] CellScale.DISABLED_AtThisFactor")) << child.output.toStdString();
     }

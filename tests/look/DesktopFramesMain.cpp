@@ -2,6 +2,7 @@
 // --wm=xfwm4 or --wm=kwin; openbox when none is named), runs the tests on that display and
 // stops all three by process id. Without the manager the tests skip.
 #include "DesktopSession.h"
+#include "TestResult.h"
 
 #include "Fonts.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 int main(int argc, char **argv)
 {
@@ -24,6 +26,17 @@ int main(int argc, char **argv)
         }
     }
     const QString manager = WindowManagerProgram(SessionManager());
+    // Some cases belong to one manager: openbox's title-bar boxes, KWin's minimising of a dialog.
+    std::string notHere;
+    if (SessionManager() != WindowManager::Openbox)
+        notHere += ":DesktopFrames.*";
+    if (SessionManager() != WindowManager::KWin)
+        notHere += ":WindowOwners.UnderKWin*";
+    if (!notHere.empty()) {
+        std::string filter = ::testing::GTEST_FLAG(filter);
+        filter += filter.find('-') == std::string::npos ? "-" + notHere.substr(1) : notHere;
+        ::testing::GTEST_FLAG(filter) = filter;
+    }
     DisplayServer server;
     // The bus first: the test's own application and the game's would otherwise each start one.
     if (!server.startXvfb() || !server.startSessionBus() || !server.startWindowManager(SessionManager()))
@@ -55,7 +68,7 @@ int main(int argc, char **argv)
         }
         std::printf("[ desktop  ] window manager: %s%s\n", qPrintable(manager),
                     SkipReason().isEmpty() ? "" : " (not running: tests skip)");
-        result = RUN_ALL_TESTS();
+        result = tumblo::test::TestsResult(RUN_ALL_TESTS());
     }
     server.stop();
     return result;

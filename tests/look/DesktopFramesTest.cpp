@@ -1,6 +1,7 @@
 // The title-bar boxes openbox draws on the game's windows, seen on a private Xvfb display.
 #include "AppWindows.h"
 #include "DesktopSession.h"
+#include "DialogFrame.h"
 #include "HelpWindow.h"
 #include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
@@ -9,6 +10,7 @@
 #include "TForm1.h"
 #include "TForm3.h"
 
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
@@ -113,10 +115,8 @@ protected:
     {
         if (!SkipReason().isEmpty())
             GTEST_SKIP() << SkipReason().toStdString();
-        // The boxes are counted on openbox's own title bars; the other managers have their test
-        // of what they allow in WindowOwnersTest.
-        if (SessionManager() != WindowManager::Openbox)
-            GTEST_SKIP() << "title-bar boxes are counted under openbox only";
+        // The boxes are counted on openbox's own title bars (the main runs these under openbox
+        // only); the other managers have their test of what they allow in WindowOwnersTest.
         ASSERT_TRUE(m_records.isValid());
         SetRecordDirectoryForTesting(m_records.path());
         InitPlayResources();
@@ -148,7 +148,7 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
     const std::vector<std::function<QWidget *()>> makers{
         [&] { return new TBtnBottomDlg(&form); }, [&] { return new TForm2(&form); },
         [&] { return new TAboutBox(&form); },     [&] { return new TForm3(&form); },
-        [&] { return new TForm4(&form); },
+        [&] { return new TForm4(&form); },     [&] { return NewColourChooser(&form); },
     };
     for (const auto &make : makers) {
         std::unique_ptr<QWidget> dialog(make());

@@ -210,11 +210,9 @@ void activateAsTaskbar(xcb_window_t window)
 }
 
 // KWin offers minimise on a modal dialog; as the dialog belongs to the play window, both go, and
-// bringing the play window back brings the dialog back over it.
+// bringing the play window back brings the dialog back over it. Run under KWin only (the main).
 TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
 {
-    if (SessionManager() != WindowManager::KWin)
-        GTEST_SKIP() << "KWin's own rule";
     TForm1 &play = form();
     const auto iconic = [](QWidget &window) {
         const std::vector<std::uint32_t> state = values(windowOf(window), "WM_STATE");

@@ -2,6 +2,7 @@
 #include "PlayFixture.h"
 
 #include "CellBoard.h"
+#include "CursorBlinkRest.h"
 #include "KeyCodes.h"
 
 #include <QAbstractEventDispatcher>
@@ -49,6 +50,10 @@ std::string listed(const QStringList &timers) { return timers.join(u'\n').toStdS
 
 class IdleTimersTest : public PlayTest {
 protected:
+    // The text cursors' rest shortened, so that a test does not wait 10 s for it.
+    IdleTimersTest() { CursorBlinkRest::setRestMsForTesting(300); }
+    ~IdleTimersTest() override { CursorBlinkRest::setRestMsForTesting(0); }
+
     // Runs the event loop a little, so that what a state leaves behind has come in.
     static void settle() { QTest::qWait(30); }
 

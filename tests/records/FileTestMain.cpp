@@ -1,4 +1,6 @@
 // GoogleTest entry for the record file tests: a core application, so the executable's path is known.
+#include "TestResult.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tumblo::test::TestsResult(RUN_ALL_TESTS());
 }

@@ -27,7 +27,7 @@ QString keyName(int qtKey) { return QKeySequence(qtKey).toString(); }
 
 void StormDriver::act()
 {
-    if (m_clock.elapsed() < m_calmUntil) {
+    if (m_log.actions() < m_calmUntil) {
         // A stretch of plain play: moves only, so that the game runs on to its end.
         playKeyAction();
         return;
@@ -57,11 +57,12 @@ void StormDriver::act()
 
 void StormDriver::playStretch()
 {
-    m_calmUntil = m_clock.elapsed() + m_dice.between(1000, 3000);
+    // About one to three seconds of play.
+    m_calmUntil = m_log.actions() + m_dice.between(60, 180);
     if (m_dice.chance(0.5)) {
-        m_calmUntil += 1500; // the level banner comes first
+        m_calmUntil += 90; // the level banner comes first
         // A short game: level 9 over many start rows ends within the stretch.
-        m_log.action("play stretch", QStringLiteral("short game until %1 ms").arg(m_calmUntil));
+        m_log.action("play stretch", QStringLiteral("short game until action %1").arg(m_calmUntil));
         m_answerer.confirmShortGameNext();
         countOpening(form().T1);
         form().T1->trigger();
@@ -71,11 +72,9 @@ void StormDriver::playStretch()
             noteHeld(Qt::Key_Down, pressGameKey(Qt::Key_Down, false, true));
         return;
     }
-    const bool running = form().game.GameOver == 0 && form().game.Paused == 0;
-    m_log.action("play stretch", QStringLiteral("play until %1 ms%2")
-                                     .arg(m_calmUntil)
-                                     .arg(running ? QString() : QStringLiteral(", Start first")));
-    if (!running)
+    // Start first where no game runs: that depends on the game's timers, so it is no new action.
+    m_log.action("play stretch", QStringLiteral("play until action %1").arg(m_calmUntil));
+    if (form().game.GameOver != 0 || form().game.Paused != 0)
         form().SpeedButton1Click();
 }
 
@@ -317,36 +316,20 @@ void StormDriver::countOpening(const QAction *action)
 void StormDriver::timerHandler()
 {
     TForm1 &f = form();
-    // A tick a little early: only a timer that is on may tick.
-    switch (m_dice.below(4)) {
-    case 0:
-        if (f.Timer1->isEnabled()) {
-            m_log.action("Timer1Timer", QStringLiteral("Timer1Timer"));
-            f.Timer1Timer();
-            return;
-        }
-        break;
-    case 1:
-        if (f.Timer2->isEnabled()) {
-            m_log.action("Timer2Timer", QStringLiteral("Timer2Timer"));
-            f.Timer2Timer();
-            return;
-        }
-        break;
-    case 2:
-        if (f.Timer3->isEnabled()) {
-            m_log.action("Timer3Timer", QStringLiteral("Timer3Timer"));
-            f.Timer3Timer();
-            return;
-        }
-        break;
-    default:
-        if (f.Timer4->isEnabled()) {
-            m_log.action("Timer4Timer", QStringLiteral("Timer4Timer"));
-            f.Timer4Timer();
-        }
-        break;
-    }
+    // A tick a little early: only a timer that is on may tick. Whether it is on depends on the
+    // game's timers, so the action is the same either way.
+    const struct {
+        const char *name;
+        ChangeTimer *timer;
+        void (TForm1::*handler)();
+    } timers[] = {{"Timer1Timer", f.Timer1, &TForm1::Timer1Timer},
+                  {"Timer2Timer", f.Timer2, &TForm1::Timer2Timer},
+                  {"Timer3Timer", f.Timer3, &TForm1::Timer3Timer},
+                  {"Timer4Timer", f.Timer4, &TForm1::Timer4Timer}};
+    const auto &chosen = timers[m_dice.below(4)];
+    m_log.action(chosen.name, QStringLiteral("%1 if on").arg(QLatin1String(chosen.name)));
+    if (chosen.timer->isEnabled())
+        (f.*chosen.handler)();
 }
 
 } // namespace tumblo::storm

@@ -49,8 +49,9 @@ private:
 StormDriver::StormDriver(const StormConfig &config)
     : m_config(config),
       m_dice(config.seed),
+      m_answerDice(config.seed ^ 0x2545f4914f6cdd1dULL),
       m_random(config.seed ^ 0x9e3779b97f4a7c15ULL),
-      m_answerer(m_dice, m_log, [this] { return m_windows ? CheckFrozen(form()) : QString(); })
+      m_answerer(m_answerDice, m_log, [this] { return m_windows ? CheckFrozen(form()) : QString(); })
 {
     SetRecordDirectoryForTesting(m_recordDir.path());
     if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
@@ -132,8 +133,8 @@ void StormDriver::run()
     m_answerer.start();
     startProgram();
     const qint64 budgetMs = qint64(m_config.seconds) * 1000;
-    while (m_failure.isEmpty() && m_clock.elapsed() < budgetMs
-           && m_log.actions() < m_config.actionCap) {
+    while (m_failure.isEmpty() && m_log.actions() < m_config.actions
+           && m_clock.elapsed() < budgetMs) {
         act();
         check("action");
         if (m_closed) {

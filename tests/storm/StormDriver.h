@@ -27,10 +27,13 @@ namespace tumblo::storm {
 
 class CountingOps;
 
+// A run is a function of its seed: every action is drawn from the seed's dice and the run is
+// counted in actions. The game's own timers run in real time between actions, so what the game
+// does with an action may differ; the seconds only bound a run on a slow machine.
 struct StormConfig {
     std::uint64_t seed = 1;
-    int seconds = 20;
-    int actionCap = 100000;
+    int actions = 600;
+    int seconds = 600;
 };
 
 class StormDriver : public QObject {
@@ -44,6 +47,7 @@ public:
     // The first broken invariant with the seed and the log tail, or empty.
     QString failure() const { return m_failure; }
     QString summary() const;
+    const std::vector<QString> &actionLog() const { return m_log.all(); }
 
 private:
     void startProgram();
@@ -76,6 +80,8 @@ private:
 
     StormConfig m_config;
     Dice m_dice;
+    // The modal answers open as the game's timers have it: their draws must not shift the actions'.
+    Dice m_answerDice;
     StormRandom m_random;
     StormLog m_log;
     QTemporaryDir m_recordDir;
@@ -90,7 +96,8 @@ private:
     std::set<int> m_heldByEvents;
     QString m_leaveFault;
     bool m_closed = false;
-    qint64 m_calmUntil = 0;
+    // The last action of a stretch of plain play.
+    int m_calmUntil = 0;
     int m_programs = 0;
     int m_gamesStarted = 0;
     int m_gamesEnded = 0;

@@ -7,7 +7,8 @@ void StormLog::action(const std::string &kind, const QString &detail)
 {
     ++m_actions;
     ++m_kinds[kind];
-    note(QStringLiteral("#%1 %2").arg(m_actions).arg(detail));
+    m_all.push_back(QStringLiteral("#%1 %2").arg(m_actions).arg(detail));
+    note(m_all.back());
 }
 
 void StormLog::note(const QString &detail)

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tumblo::storm {
 
@@ -22,6 +23,8 @@ public:
     int actions() const { return m_actions; }
     const std::map<std::string, int> &kinds() const { return m_kinds; }
     const std::map<std::string, int> &other() const { return m_other; }
+    // Every action in order, numbered: the same seed gives the same list.
+    const std::vector<QString> &all() const { return m_all; }
     QString tail() const;
 
 private:
@@ -29,6 +32,7 @@ private:
     std::map<std::string, int> m_kinds;
     std::map<std::string, int> m_other;
     std::deque<QString> m_tail;
+    std::vector<QString> m_all;
 };
 
 } // namespace tumblo::storm

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tumblo::storm {
 namespace {
@@ -37,16 +37,16 @@ QList<qulonglong> seeds()
 
 TEST(Storm, RandomPlayerLeavesNoStuckOrBrokenState)
 {
-    const QList<qulonglong> all = seeds();
-    // Short enough for every build of the suite, shared between the seeds; longer runs set it.
-    const int seconds = envInt("TUMBLO_STORM_SECONDS", 20);
-    for (const qulonglong seed : all) {
+    // Long enough for every state to come up with the suite's seeds; longer runs set it.
+    const int actions = envInt("TUMBLO_STORM_ACTIONS", 400);
+    const int seconds = envInt("TUMBLO_STORM_SECONDS", 600);
+    for (const qulonglong seed : seeds()) {
         StormConfig config;
-        config.seconds = std::max(1, seconds / static_cast<int>(all.size()));
-        config.actionCap = envInt("TUMBLO_STORM_ACTIONS", 200000);
         config.seed = seed;
-        std::printf("storm seed %llu (set TUMBLO_STORM_SEED to repeat it), %d s, at most %d actions\n",
-                    static_cast<unsigned long long>(config.seed), config.seconds, config.actionCap);
+        config.actions = actions;
+        config.seconds = seconds;
+        std::printf("storm seed %llu (set TUMBLO_STORM_SEED to repeat it), %d actions, at most %d s\n",
+                    static_cast<unsigned long long>(config.seed), config.actions, config.seconds);
         std::fflush(stdout);
 
         StormDriver storm(config);
@@ -55,6 +55,23 @@ TEST(Storm, RandomPlayerLeavesNoStuckOrBrokenState)
         EXPECT_TRUE(storm.failure().isEmpty())
             << "seed " << seed << ": " << storm.failure().toStdString();
     }
+}
+
+// A run printed with its seed can be repeated: the same seed takes the same actions.
+TEST(Storm, SameSeedTakesSameActions)
+{
+    StormConfig config;
+    config.seed = 7331;
+    config.actions = 100;
+    std::vector<QString> logs[2];
+    for (std::vector<QString> &log : logs) {
+        StormDriver storm(config);
+        storm.run();
+        EXPECT_TRUE(storm.failure().isEmpty()) << storm.failure().toStdString();
+        log = storm.actionLog();
+    }
+    EXPECT_EQ(logs[0].size(), std::size_t(config.actions));
+    EXPECT_EQ(logs[0], logs[1]);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // GoogleTest entry for tests that need a QApplication; runs offscreen unless told otherwise.
 #include "Fonts.h"
+#include "TestResult.h"
 
 #include <QApplication>
 
@@ -12,5 +13,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     tumblo::InstallProgramFonts();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tumblo::test::TestsResult(RUN_ALL_TESTS());
 }

@@ -6,11 +6,20 @@
 #include <QWidget>
 
 namespace tumblo {
+namespace {
+
+int gRestMs = CursorBlinkRest::kBlinkMs;
+
+} // namespace
+
+int CursorBlinkRest::restMs() { return gRestMs; }
+
+void CursorBlinkRest::setRestMsForTesting(int ms) { gRestMs = ms > 0 ? ms : kBlinkMs; }
 
 CursorBlinkRest::CursorBlinkRest(QObject *parent, int blinkMs) : QObject(parent), m_rest(this)
 {
     m_rest.setSingleShot(true);
-    m_rest.setInterval(blinkMs);
+    m_rest.setInterval(blinkMs > 0 ? blinkMs : gRestMs);
     connect(&m_rest, &QTimer::timeout, this, &CursorBlinkRest::rest);
     qApp->installEventFilter(this);
 }

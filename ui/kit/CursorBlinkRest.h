@@ -14,8 +14,13 @@ class CursorBlinkRest : public QObject {
 public:
     static constexpr int kBlinkMs = 10000;
 
-    // Installs itself on the application until destroyed, which brings the blink back.
-    explicit CursorBlinkRest(QObject *parent, int blinkMs = kBlinkMs);
+    // Installs itself on the application until destroyed, which brings the blink back. Without a
+    // time given, the blink lasts restMs().
+    explicit CursorBlinkRest(QObject *parent, int blinkMs = 0);
+
+    // How long the game's own cursors blink: kBlinkMs, or what a test set so as not to wait it out.
+    static int restMs();
+    static void setRestMsForTesting(int ms);
     ~CursorBlinkRest() override;
 
     bool resting() const { return m_flashMs != 0; }

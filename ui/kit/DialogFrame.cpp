@@ -3,6 +3,7 @@
 
 #include "X11Calls.h"
 
+#include <QColorDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -67,6 +68,14 @@ void KeepCloseBoxOnly(QWidget &dialog)
     if (dialog.findChild<QObject *>(QLatin1String(CloseBoxOnly::kName), Qt::FindDirectChildrenOnly))
         return;
     dialog.installEventFilter(new CloseBoxOnly(&dialog));
+}
+
+QColorDialog *NewColourChooser(QWidget *owner)
+{
+    auto *chooser = new QColorDialog(owner);
+    chooser->setOption(QColorDialog::DontUseNativeDialog);
+    FixDialogFrame(*chooser);
+    return chooser;
 }
 
 void CentreOnScreen(QWidget &window)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QColorDialog;
 class QWidget;
 
 namespace tumblo {
@@ -21,6 +22,10 @@ void FixDialogFrame(QWidget &dialog);
 // shown, it is typed as a toolbar (then a dialog, for a manager that knows no toolbars). Under any
 // other window manager, without one or off X, the window keeps the type Qt gives it.
 void KeepCloseBoxOnly(QWidget &dialog);
+
+// Qt's own colour chooser, so that it speaks the program's language on every desktop, in the
+// frame above.
+QColorDialog *NewColourChooser(QWidget *owner);
 
 // Places the window, frame included, in the middle of its screen.
 void CentreOnScreen(QWidget &window);

@@ -3,6 +3,7 @@
 
 #include "AppWindows.h"
 #include "CellBoard.h"
+#include "DialogFrame.h"
 #include "ModalFrame.h"
 #include "PieceSetExchange.h"
 #include "Shapes.h"
@@ -96,11 +97,8 @@ void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &open
 QColorDialog *TForm1::colourDialog()
 {
     // Built on first use: it is heavy, and most games never open it.
-    if (!ColorDialog1) {
-        ColorDialog1 = new QColorDialog(this);
-        // Qt's own chooser, so that it speaks the program's language on every desktop.
-        ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-    }
+    if (!ColorDialog1)
+        ColorDialog1 = NewColourChooser(this);
     return ColorDialog1;
 }
 
