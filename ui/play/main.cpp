@@ -2,6 +2,7 @@
 #include "AppWindows.h"
 #include "DisplayChoice.h"
 #include "Fonts.h"
+#include "ProgramEnding.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 
@@ -38,5 +39,12 @@ int main(int argc, char **argv)
     tumblo::AppWindows windows;
     QObject::connect(windows.Form1.get(), &tumblo::TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // Ended by a signal or by the session: a name being typed for a record is stored first.
+    tumblo::EndOnSignals([] {
+        tumblo::ProgramEnding::instance().announce();
+        QCoreApplication::quit();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [] { tumblo::ProgramEnding::instance().announce(); });
     return app.exec();
 }

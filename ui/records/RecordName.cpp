@@ -3,6 +3,7 @@
 
 #include "Gbk.h"
 #include "DialogFrame.h"
+#include "ProgramEnding.h"
 #include "RecordMessages.h"
 #include "RecordParse.h"
 
@@ -66,6 +67,8 @@ QByteArray AskRecordName(const QByteArray &proposed, QWidget *parent)
     box.setTextValue(shown);
     FixDialogFrame(box);
     CentreOnScreen(box);
+    // A program told to end stores the record under the name typed so far, as OK would.
+    QObject::connect(&ProgramEnding::instance(), &ProgramEnding::ending, &box, &QDialog::accept);
     if (box.exec() != QDialog::Accepted)
         return proposed;
     // Filter again: the validator sees edits, but not every way text can reach the field.

@@ -1,0 +1,59 @@
+// Signals taken on the event loop, and the announcement of the program's end.
+#include "ProgramEnding.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tumblo {
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+extern "C" void onEndSignal(int)
+{
+    const char byte = 1;
+    // A full pipe already holds a wake-up; nothing else can be done in a handler.
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+} // namespace
+
+ProgramEnding &ProgramEnding::instance()
+{
+    static ProgramEnding ending;
+    return ending;
+}
+
+void ProgramEnding::announce()
+{
+    if (m_announced)
+        return;
+    m_announced = true;
+    emit ending();
+}
+
+void EndOnSignals(std::function<void()> end)
+{
+    if (gSignalPipe[0] < 0
+        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [end = std::move(end)] {
+        char bytes[16];
+        while (::read(gSignalPipe[1], bytes, sizeof bytes) > 0) {
+        }
+        end();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace tumblo
