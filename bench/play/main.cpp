@@ -1,6 +1,7 @@
 // The play window inside a bench program: bench_play step|keys|cpu|pad|wakeups [count], figures as key=value lines.
 #include "Benches.h"
 #include "Harness.h"
+#include "ProgramSetup.h"
 
 #include <QApplication>
 
@@ -15,8 +16,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TumbloOrvik版"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    const tumblo::ProgramSetup setup;
     tumblo::bench::Harness harness;
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     if (std::strcmp(argv[1], "step") == 0)

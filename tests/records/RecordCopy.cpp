@@ -6,6 +6,7 @@
 #include "CheckRecord.h"
 #include "GlyphButton.h"
 #include "ModalAnswers.h"
+#include "ProgramSetup.h"
 #include "RecordFileTesting.h"
 #include "RecordLock.h"
 #include "TForm3.h"
@@ -21,8 +22,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As the game names itself, so the lock is tried with what the game writes into it.
-    QApplication::setApplicationName(QStringLiteral("TumbloOrvik版"));
+    // Set up as the game is, so the lock is tried with the name the game writes into it.
+    const ProgramSetup setup;
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return 2;

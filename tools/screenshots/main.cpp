@@ -2,6 +2,7 @@
 #include "AppWindows.h"
 #include "Gbk.h"
 #include "PieceSetDialog.h"
+#include "ProgramSetup.h"
 #include "Random.h"
 #include "RecordFile.h"
 #include "RecordFileTesting.h"
@@ -13,10 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
@@ -61,12 +60,7 @@ bool saveModal(const std::function<void()> &command, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TumbloOrvik版"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    const tumblo::ProgramSetup setup;
 
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(outDir);

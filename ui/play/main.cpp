@@ -1,14 +1,12 @@
 // Program entry: the application, its title and translations, the six windows, the event loop.
 #include "AppWindows.h"
 #include "DisplayChoice.h"
-#include "Fonts.h"
 #include "ProgramEnding.h"
+#include "ProgramSetup.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -21,18 +19,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    tumblo::InstallProgramFonts();
-    // The title the game goes by. Not the display name: Qt would append it to every window title.
-    QApplication::setApplicationName(QStringLiteral("TumbloOrvik版"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tumblo"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    // Qt's own standard buttons and dialogs in Chinese, like the rest of the game.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
+    const tumblo::ProgramSetup setup;
     tumblo::InitPlayResources();
     QApplication::setWindowIcon(tumblo::ProgramWindowIcon());
 
