@@ -222,7 +222,7 @@ TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
         EXPECT_TRUE(managed(*records));
         records->showMinimized();
         EXPECT_TRUE(eventually([&] { return iconic(*records) && iconic(play); }))
-            << "the play window stayed up";
+            << "records iconic: " << iconic(*records) << ", play window iconic: " << iconic(play);
         activateAsTaskbar(windowOf(play));
         EXPECT_TRUE(eventually([&] {
             return !iconic(play) && !iconic(*records) && QApplication::activeWindow() == records;
