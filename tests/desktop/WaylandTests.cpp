@@ -101,10 +101,44 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
     ASSERT_TRUE(program.waitForStarted(10000));
     EXPECT_FALSE(program.waitForFinished(1000))
         << "exited with " << program.exitCode() << ": " << program.readAllStandardError().constData();
+    // SIGTERM ends the game as its close box would.
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(program.exitCode(), SIGTERM) << "ended by our SIGTERM, not by an abort";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+}
+
+// The compositor may put any window in a state of its own (Qt's title bar offers maximise): the
+// game keeps running at its size and layout, and is back as it was when the state is left.
+TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
+{
+    QTemporaryDir recordDir;
+    ASSERT_TRUE(recordDir.isValid());
+    SetRecordDirectoryForTesting(recordDir.path());
+    {
+        AppWindows windows;
+        TForm1 &form = *windows.Form1;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+        QTest::qWait(100);
+        form.SpeedButton1Click();
+        const QSize size = form.size();
+        const QRect button = form.SpeedButton1->geometry();
+        for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+            SCOPED_TRACE(int(state));
+            form.windowHandle()->setWindowState(state);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowHandle()->windowStates() & state; }, 5000))
+                << "the compositor took the state";
+            // Some frames drawn in the state, each a commit the compositor checks.
+            QTest::qWait(300);
+            EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
+            EXPECT_EQ(form.SpeedButton1->geometry().size(), button.size());
+            form.windowHandle()->setWindowState(Qt::WindowNoState);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
+                << form.width() << "x" << form.height();
+            EXPECT_EQ(form.SpeedButton1->geometry(), button);
+        }
+    }
+    SetRecordDirectoryForTesting(QString());
 }
 
 } // namespace
