@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -209,7 +208,9 @@ TEST(ProgramOnX, OpensTheDisplayAndRuns)
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
     const ProgramRun run = runProgram(environment, 1000);
     EXPECT_FALSE(run.finished) << "exited with " << run.code << ": " << run.err.constData();
-    EXPECT_EQ(run.code, SIGTERM) << "stopped by our SIGTERM, not by an abort";
+    // SIGTERM ends the game as its close box would, not by an abort.
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0) << run.err.constData();
 }
 
 TEST(ProgramWithoutDisplay, PlatformSetByThePlayerIsRespected)
@@ -220,8 +221,8 @@ TEST(ProgramWithoutDisplay, PlatformSetByThePlayerIsRespected)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const ProgramRun run = runProgram(environment, 1000);
     EXPECT_FALSE(run.finished) << "exited with " << run.code << ": " << run.err.constData();
-    EXPECT_EQ(run.status, QProcess::CrashExit);
-    EXPECT_EQ(run.code, SIGTERM) << "stopped by our SIGTERM, not by an abort";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0) << "stopped by our SIGTERM, not by an abort: " << run.err.constData();
 }
 
 } // namespace
