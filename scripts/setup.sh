@@ -5,7 +5,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translat
           fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev valgrind
           libx11-dev libxkbcommon-dev libxcb1-dev libsdl2-dev
           # real desktops for the tests that need one: X with a window manager, and Wayland
-          xvfb xauth openbox xfwm4 dbus-daemon weston x11-utils xdotool
+          xvfb xauth openbox xfwm4 kwin-x11 kwin-style-breeze mutter dbus-daemon weston x11-utils xdotool
           # building and checking the Debian package
           dpkg-dev fakeroot file desktop-file-utils appstream lintian)
 missing=()

@@ -71,6 +71,7 @@ QString WindowManagerProgram(WindowManager manager)
     case WindowManager::Openbox: return QStringLiteral("openbox");
     case WindowManager::Xfwm4: return QStringLiteral("xfwm4");
     case WindowManager::KWin: return QStringLiteral("kwin_x11");
+    case WindowManager::Mutter: return QStringLiteral("mutter");
     }
     return {};
 }
@@ -81,13 +82,15 @@ QByteArray WindowManagerName(WindowManager manager)
     case WindowManager::Openbox: return QByteArrayLiteral("Openbox");
     case WindowManager::Xfwm4: return QByteArrayLiteral("Xfwm4");
     case WindowManager::KWin: return QByteArrayLiteral("KWin");
+    case WindowManager::Mutter: return QByteArrayLiteral("Mutter");
     }
     return {};
 }
 
 bool WindowManagerFromName(const QString &word, WindowManager &manager)
 {
-    for (WindowManager each : {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::KWin}) {
+    for (WindowManager each : {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::KWin,
+                                WindowManager::Mutter}) {
         if (word == WindowManagerProgram(each) || word == WindowManagerName(each).toLower()) {
             manager = each;
             return true;
@@ -160,6 +163,10 @@ bool DisplayServer::startWindowManager(WindowManager manager)
         // Frames and window rules without the OpenGL compositor, which costs seconds of CPU.
         environment.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        break;
+    case WindowManager::Mutter:
+        // GNOME's window manager on X, without the shell around it.
+        arguments = {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")};
         break;
     }
     dieWithTest(m_windowManager);

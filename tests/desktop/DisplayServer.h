@@ -14,7 +14,7 @@
 namespace tumblo::test {
 
 // The window managers a test can run on Xvfb, each a Debian package of its own.
-enum class WindowManager { Openbox, Xfwm4, KWin };
+enum class WindowManager { Openbox, Xfwm4, KWin, Mutter };
 
 // The program a window manager runs as, and the name it gives itself on the root window.
 QString WindowManagerProgram(WindowManager manager);
