@@ -13,9 +13,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -230,6 +233,39 @@ TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
         closeWindow(records);
     };
     run([&] { play.S1Click(); }, {minimiseAndRestore});
+}
+
+// Real input through the X server, as the player gives it (XTest, by xdotool).
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The player clicks the play window while the records are open, closes them with Escape, and
+// opens the menu with Alt+G at once: the play window has the keyboard, so it must have the menu
+// keys too, whatever the window manager shows as active.
+TEST_F(WindowOwners, MenuKeysWorkAtOnceAfterADialogCloses)
+{
+    TForm1 &play = form();
+    const QPoint inWell = play.mapToGlobal(QPoint(play.width() / 3, play.height() / 2));
+    const ModalVisits::Visit clickPlayThenEscape = [&](QWidget *records) {
+        ASSERT_TRUE(managed(*records));
+        EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(inWell.x()),
+                             QString::number(inWell.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTest::qWait(300);
+        EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        if (!eventually([&] { return !records->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "Escape did not reach the records";
+            closeWindow(records);
+        }
+    };
+    run([&] { play.S1Click(); }, {clickPlayThenEscape});
+    QTest::qWait(100);
+    EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+g")}));
+    EXPECT_TRUE(eventually([&] { return play.G1->isVisible(); }, 5000)) << "Alt+G opened no menu";
+    play.G1->hide();
 }
 
 } // namespace

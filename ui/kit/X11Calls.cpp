@@ -176,6 +176,29 @@ void TypeAsToolbar(QWindow &window)
     xcb_flush(connection);
 }
 
+bool TakeUnclaimedKeyboard(QWindow &window)
+{
+    xcb_connection_t *connection = appConnection();
+    if (!connection || !window.handle())
+        return false;
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    bool unclaimed = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == rootOf(connection);
+    for (QWindow *own : QGuiApplication::allWindows())
+        unclaimed = unclaimed || (own->handle() && xcb_window_t(own->winId()) == focus);
+    if (focus == xcb_window_t(window.winId()))
+        return true;
+    if (!unclaimed)
+        return false;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    return true;
+}
+
 void WithdrawHiddenWindowsWhenMapped()
 {
     if (appConnection() && !qGuiApp->findChild<QObject *>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly))
@@ -187,6 +210,7 @@ void WithdrawHiddenWindowsWhenMapped()
 bool ReadKeyboardMapping(KeyboardMapping &) { return false; }
 bool XWindowManagerIs(const QByteArray &) { return false; }
 void TypeAsToolbar(QWindow &) {}
+bool TakeUnclaimedKeyboard(QWindow &) { return false; }
 void WithdrawHiddenWindowsWhenMapped() {}
 
 #endif

@@ -31,6 +31,13 @@ bool XWindowManagerIs(const QByteArray &name);
 // toolbars. Read by the manager when the window is mapped.
 void TypeAsToolbar(QWindow &window);
 
+// Gives the window X's input focus when no other program holds it: when the focus is nowhere (no
+// window, the pointer's root) or on a window of the program's own. Some window managers (mutter)
+// leave the keyboard nowhere once a dialog closes and refuse the program's request to activate the
+// window it belongs to; the player's keys would then reach no window. Returns whether the window
+// holds the focus now.
+bool TakeUnclaimedKeyboard(QWindow &window);
+
 // A window the program hid before the window manager had mapped it is mapped all the same once
 // the manager gets to it (its hide found nothing to unmap): such a window is taken off the
 // screen again as soon as it is mapped. Installed once, for the application's life.

@@ -9,6 +9,7 @@
 #include "Random.h"
 #include "Shapes.h"
 #include "TAboutBox.h"
+#include "X11Calls.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -182,9 +183,15 @@ void TForm1::LayOutControls()
 
 void TForm1::TakeKeyboardBack()
 {
-    // Without a window manager that hands it back, the keyboard would stay with a closed window.
-    if (isVisible() && !QApplication::activeModalWidget())
+    // Without a window manager that hands it back, the keyboard would stay with a closed window,
+    // or with none.
+    if (isVisible() && !QApplication::activeModalWidget()) {
         activateWindow();
+        // Qt follows the window manager's word on which window is active; a manager that shows
+        // another one as active would leave the play window's menu keys dead.
+        if (windowHandle() && TakeUnclaimedKeyboard(*windowHandle()) && QApplication::activeWindow() != this)
+            QApplication::setActiveWindow(this);
+    }
     // A release held back while the window was open gets its grace time now.
     if (m_keys.hasPendingRelease())
         m_releaseGrace.start();
