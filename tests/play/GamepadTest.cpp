@@ -64,7 +64,8 @@ protected:
             form().pads().setOpener(&tumblo_open_pad_reader);
         if (m_fakeNode) {
             // Virtual pads have no device node: a socket pair stands in for the pads' one.
-            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_node), 0);
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_node),
+                      0);
             form().pads().setNodeOpener([this](const std::string &path) {
                 return path.empty() ? fcntl(m_node[0], F_DUPFD_CLOEXEC, 0) : -1;
             });
@@ -407,9 +408,12 @@ TEST_F(GamepadTest, StickHasHysteresis)
         Byte Game::*held;
         int step; // columns a press moves the piece
     };
-    for (const Direction &d : {Direction{"right", SDL_CONTROLLER_AXIS_LEFTX, 1, &Game::RightHeld, 1},
-                               Direction{"left", SDL_CONTROLLER_AXIS_LEFTX, -1, &Game::LeftHeld, -1},
-                               Direction{"down", SDL_CONTROLLER_AXIS_LEFTY, 1, &Game::DownHeld, 0}}) {
+    const Direction directions[] = {
+        {"right", SDL_CONTROLLER_AXIS_LEFTX, 1, &Game::RightHeld, 1},
+        {"left", SDL_CONTROLLER_AXIS_LEFTX, -1, &Game::LeftHeld, -1},
+        {"down", SDL_CONTROLLER_AXIS_LEFTY, 1, &Game::DownHeld, 0},
+    };
+    for (const Direction &d : directions) {
         const int x0 = game().PieceX;
         int presses = 0;
         bool held = false;
@@ -527,7 +531,8 @@ std::string warningsOf(test::SysInputFixture &sys, int error)
 TEST(GamepadAccess, APadThatCannotBeReadIsToldOfOnce)
 {
     test::SysInputFixture sys;
-    ASSERT_TRUE(sys.add({"AT Translated Set 2 keyboard", "402000000 3803078f800d001 feffffdfffefffff fffffffffffffffe", "event3"}));
+    ASSERT_TRUE(sys.add({"AT Translated Set 2 keyboard",
+                         "402000000 3803078f800d001 feffffdfffefffff fffffffffffffffe", "event3"}));
     ASSERT_TRUE(sys.add({"Microsoft X-Box 360 pad", "7cdb000000000000 0 0 0 0", "event7"}));
     EXPECT_EQ(warningsOf(sys, EACCES),
               "tumblo: cannot open game controller \"Microsoft X-Box 360 pad\" (/dev/input/event7): "

@@ -1,4 +1,4 @@
-// Loading the controller layer, reading the pads when they have something to say, and handing on what is heard.
+// Loading the controller layer, reading the pads when they have news, and handing on what is heard.
 #include "Gamepads.h"
 
 #include "DeviceWatch.h"
