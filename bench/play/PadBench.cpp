@@ -27,7 +27,7 @@ namespace {
 constexpr int kWakeSeconds = 20;
 constexpr int kFloodSeconds = 5;
 // Let what a change of state leaves behind (a repaint, the splash going) settle first.
-constexpr int kSettleMs = 1000;
+constexpr int kStateSettleMs = 1000;
 
 double nearestRank(std::vector<double> v, double p)
 {
@@ -39,7 +39,7 @@ double nearestRank(std::vector<double> v, double p)
 
 long long wakeUps()
 {
-    Harness::waitMs(kSettleMs);
+    Harness::waitMs(kStateSettleMs);
     const long long before = ProcessSwitches();
     Harness::waitMs(kWakeSeconds * 1000);
     return ProcessSwitches() - before;
@@ -142,7 +142,7 @@ int runPadBench(Harness &h, int presses)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    Harness::waitMs(kSettleMs);
+    Harness::waitMs(kStateSettleMs);
     const std::uint64_t reads0 = pads.readCount();
     const auto start = std::chrono::steady_clock::now();
     // The writing thread's own switches are counted too: the main thread's alone are wanted.
