@@ -46,10 +46,6 @@ int openEventNode(const std::string &path)
 Gamepads::Gamepads(Target target, QObject *parent)
     : QObject(parent),
       m_target(std::move(target)),
-      // The module lives in a folder beside the program, so that starting the game does not load
-      // the controller layer and everything it links.
-      m_modulePath(QDir(QCoreApplication::applicationDirPath())
-                       .filePath(QStringLiteral("pads/libtumblo_pads.so"))),
       m_openNode(&openEventNode),
       m_sysInput(DeviceWatch::kSysInput)
 {
@@ -87,6 +83,11 @@ bool Gamepads::openReader()
         return true;
     if (!m_open && !m_loadTried) {
         m_loadTried = true;
+        // The module lives in a folder beside the program, so that starting the game does not
+        // load the controller layer and everything it links.
+        if (m_modulePath.isEmpty())
+            m_modulePath = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("pads/libtumblo_pads.so"));
         m_open = loadPadModule(m_modulePath);
     }
     if (!m_open)
