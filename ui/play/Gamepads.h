@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
@@ -113,7 +114,6 @@ private:
     std::unique_ptr<PadReader> m_reader;
     DeviceWatch *m_watch = nullptr;
     PadHolds m_holds;
-    std::vector<PadEvent> m_events;
     // By pad; a node of -1 is read by the clock.
     std::map<int, Node> m_nodes;
     QTimer m_timer;
