@@ -183,17 +183,23 @@ echo "  (windows opened over a running game; the count includes the bench's own 
 
 
 # --- Game controllers: a virtual pad, on the screen; a section of its own ---
-echo "Game controller: button to repaint, wake-ups while paused ..." >&2
+echo "Game controller: button to repaint, wake-ups with and without a pad, a flooding pad ..." >&2
 pad_out=$work/pad-figures
 on_screen "$bench/bench_play" pad 100 2>/dev/null >"$pad_out" || echo "bench: failed: bench_play pad" >&2
 pad() { sed -n "s/^pad\.$1=//p" "$pad_out" | head -1 | grep . || echo n/a; }
 echo
-echo "Game controller (SDL virtual pad, $screen)"
+echo "Game controller (SDL virtual pad, a socket pair as its device node, $screen)"
 row "Button press to repaint, median / p99" "$(pad latency.median_ms) / $(pad latency.p99_ms) ms" \
-  "" "" "($(pad measured) moves; pads read every 15 ms in play)"
-row "Wake-ups per $(pad wake.seconds) s, paused, no pad" "$(pad wake.paused_nopad)" "" "" \
-  "(main thread's context switches)"
-row "  the same, a pad connected" "$(pad wake.paused_pad)" "" "" "(pads read every 100 ms)"
+  "" "" "($(pad measured) moves; read when the node has data)"
+row "Wake-ups per $(pad wake.seconds) s, before a game, no pad" "$(pad wake.waiting_nopad)" "" "" \
+  "(context switches, every thread)"
+row "  the same, a pad connected, untouched" "$(pad wake.waiting_pad)"
+row "  paused, a pad connected, untouched" "$(pad wake.paused_pad)"
+row "  paused, the pad unplugged" "$(pad wake.paused_nopad)" "" "" "(controller layer still loaded)"
+row "  paused, a pad without a node" "$(pad wake.paused_clockpad)" "" "" "(read every 100 ms)"
+row "Flooding pad: reads per s" "$(pad flood.reads_per_s)" "" "" \
+  "(node has data every ms; at most 1 per 15 ms)"
+row "  main thread wake-ups per s" "$(pad flood.main_wakeups_per_s)"
 [ -z "${BENCH_RAW:-}" ] || sort "$out" "$pad_out"
 
 # Long proofs, on request: SOAK_GAMES=200000 plays that many bot games through the engine with

@@ -1,9 +1,11 @@
-// Game controllers through SDL's virtual pads: each control as its key, and when pads are not heard.
+// Game controllers through SDL's virtual pads: each control as its key, when pads are not heard,
+// plugging and unplugging, and reads driven by a stand-in for a pad's device node.
 #include "PlayFixture.h"
 
 #include "Gamepads.h"
 #include "KeyCodes.h"
 #include "PadReader.h"
+#include "SysInputFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +14,13 @@
 #include <QTest>
 
 #include <SDL.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace tumblo::test {
 namespace {
@@ -49,7 +58,18 @@ protected:
         startGame();
         form().Timer1Timer(); // the first piece at its entry position
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-        form().pads().setOpener(&tumblo_open_pad_reader);
+        if (m_viaModule)
+            form().pads().setModulePath(QStringLiteral(TUMBLO_PADS_MODULE));
+        else
+            form().pads().setOpener(&tumblo_open_pad_reader);
+        if (m_fakeNode) {
+            // Virtual pads have no device node: a socket pair stands in for the pads' one.
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_node),
+                      0);
+            form().pads().setNodeOpener([this](const std::string &path) {
+                return path.empty() ? fcntl(m_node[0], F_DUPFD_CLOEXEC, 0) : -1;
+            });
+        }
         ASSERT_TRUE(form().pads().openReader()) << SDL_GetError();
         m_pads.push_back(plugIn());
         ASSERT_NE(m_pads.back(), nullptr) << SDL_GetError();
@@ -60,6 +80,9 @@ protected:
         while (!m_pads.empty())
             unplug(m_pads.back());
         PlayTest::TearDown();
+        for (int fd : m_node)
+            if (fd >= 0)
+                close(fd);
     }
 
     // A virtual pad, taken up and heard from the next read on.
@@ -74,15 +97,22 @@ protected:
         return pad;
     }
 
-    void unplug(SDL_Joystick *pad)
+    void unplug(SDL_Joystick *pad, bool read = true)
+    {
+        SDL_JoystickDetachVirtual(deviceIndex(pad));
+        SDL_JoystickClose(pad);
+        std::erase(m_pads, pad);
+        if (read)
+            form().pads().readNow();
+    }
+
+    static int deviceIndex(SDL_Joystick *pad)
     {
         const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-        SDL_JoystickClose(pad);
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
-        std::erase(m_pads, pad);
-        form().pads().readNow();
+                return i;
+        return -1;
     }
 
     void set(const Control &control, bool down, SDL_Joystick *pad = nullptr)
@@ -115,6 +145,9 @@ protected:
     bool running() { return form().SpeedButton1->text() == QStringLiteral("暂停"); }
 
     std::vector<SDL_Joystick *> m_pads;
+    bool m_viaModule = false;
+    bool m_fakeNode = false;
+    int m_node[2] = {-1, -1};
 };
 
 // The same press and release by a control and by its key, from the same game.
@@ -317,6 +350,194 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfWhatItHeldAndPauses)
     EXPECT_FALSE(running());
     EXPECT_EQ(game().Paused, 1);
     EXPECT_EQ(form().pads().readIntervalMs(), 0) << "no pad left to read";
+}
+
+TEST_F(GamepadTest, UnpluggedWhileAWindowIsOpenPausesOnceItHasClosed)
+{
+    set(kDpadLeft, true);
+    ASSERT_EQ(game().LeftHeld, 1);
+    bool runningThere = false;
+    AnswerModals(&form(), 1, [&](QWidget *modal) {
+        unplug(m_pads.front());
+        runningThere = running();
+        modal->close();
+    });
+    form().S1Click();
+    EXPECT_TRUE(runningThere) << "nothing changes while the window is open";
+    EXPECT_FALSE(running());
+    EXPECT_EQ(game().Paused, 1);
+    EXPECT_EQ(game().LeftHeld, 0);
+    EXPECT_FALSE(form().Timer1->isEnabled()) << "the frame did not start the fall timer again";
+    EXPECT_FALSE(form().Timer2->isEnabled());
+    EXPECT_FALSE(form().pads().takeUnpluggedAway()) << "taken once";
+}
+
+TEST_F(GamepadTest, AControlPressedAwayIsDroppedInTheFirstReadBack)
+{
+    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    ASSERT_FALSE(running());
+    form().pads().readNow();
+    // Pressed while away, and first read once the player is back.
+    SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_START, 1);
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    form().pads().readNow();
+    set(kStart, false);
+    EXPECT_FALSE(running()) << "the release of a press made away does not continue the game";
+    set(kStart, true);
+    set(kStart, false);
+    EXPECT_TRUE(running());
+}
+
+// Pushed past half way (16384), let go under three eighths (12288): noise around either moves
+// nothing more.
+struct StickStep {
+    int push;
+    bool held;
+};
+const StickStep kStickSteps[] = {{16256, false}, {16384, true},  {16256, true},
+                                 {16512, true},  {16256, true},  {12288, true},
+                                 {12287, false}, {12415, false}, {16383, false},
+                                 {16384, true},  {0, false}};
+
+TEST_F(GamepadTest, StickHasHysteresis)
+{
+    struct Direction {
+        const char *name;
+        int axis, sign;
+        Byte Game::*held;
+        int step; // columns a press moves the piece
+    };
+    const Direction directions[] = {
+        {"right", SDL_CONTROLLER_AXIS_LEFTX, 1, &Game::RightHeld, 1},
+        {"left", SDL_CONTROLLER_AXIS_LEFTX, -1, &Game::LeftHeld, -1},
+        {"down", SDL_CONTROLLER_AXIS_LEFTY, 1, &Game::DownHeld, 0},
+    };
+    for (const Direction &d : directions) {
+        const int x0 = game().PieceX;
+        int presses = 0;
+        bool held = false;
+        for (const StickStep &s : kStickSteps) {
+            const Control push{d.name, -1, d.axis, Sint16(d.sign * s.push)};
+            set(push, true);
+            presses += s.held && !held;
+            held = s.held;
+            EXPECT_EQ(game().*d.held, s.held ? 1 : 0) << d.name << " at " << s.push;
+            EXPECT_EQ(game().PieceX, x0 + d.step * presses) << d.name << " at " << s.push;
+        }
+    }
+}
+
+// The added event's device index gone stale: the device list changed between SDL's check of it
+// and the game's handling.
+struct SwapCase {
+    const char *name;
+    bool namesHeldPad; // or no pad at all
+};
+
+void PrintTo(const SwapCase &c, std::ostream *os) { *os << c.name; }
+
+class GamepadSwapTest : public GamepadTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(GamepadSwapTest, PadsSwappedInOneReadBothEndRight)
+{
+    SDL_Joystick *kept = plugIn();
+    m_pads.push_back(kept);
+    SDL_Joystick *gone = m_pads.front();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick *fresh = SDL_JoystickOpen(index);
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    unplug(gone, false);
+    SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = GetParam().namesHeldPad ? deviceIndex(kept) : 7;
+    ASSERT_EQ(SDL_PushEvent(&added), 1);
+    form().pads().readNow();
+    EXPECT_FALSE(running()) << "the unplug paused";
+    m_pads.push_back(fresh);
+    form().pads().readNow();
+    set(kStart, true, fresh);
+    set(kStart, false, fresh);
+    EXPECT_TRUE(running()) << "the new pad is heard";
+    set(kDpadLeft, true, kept);
+    EXPECT_EQ(game().LeftHeld, 1) << "and the one kept";
+    set(kDpadLeft, false, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(StaleIndex, GamepadSwapTest,
+                         ::testing::Values(SwapCase{"NamesTheHeldPad", true},
+                                           SwapCase{"NamesNoPad", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class GamepadNodeTest : public GamepadTest {
+protected:
+    GamepadNodeTest() { m_fakeNode = true; }
+};
+
+TEST_F(GamepadNodeTest, AQuietNodeCausesNoReadAndAReadableOneOne)
+{
+    EXPECT_EQ(form().pads().watchedNodes(), 1);
+    EXPECT_EQ(form().pads().readIntervalMs(), 0) << "no reads by the clock";
+    const std::uint64_t reads = form().pads().readCount();
+    SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(form().pads().readCount(), reads);
+    EXPECT_EQ(game().LeftHeld, 0);
+    ASSERT_EQ(write(m_node[1], "e", 1), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().pads().readCount() > reads; }, 5000));
+    EXPECT_EQ(form().pads().readCount(), reads + 1);
+    EXPECT_EQ(game().LeftHeld, 1);
+    SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+}
+
+class GamepadModuleTest : public GamepadTest {
+protected:
+    GamepadModuleTest() { m_viaModule = true; }
+};
+
+TEST_F(GamepadModuleTest, TheControllerLayerLoadsFromItsModule)
+{
+    set(kDpadLeft, true);
+    EXPECT_EQ(game().LeftHeld, 1);
+    set(kDpadLeft, false);
+    Gamepads missing({}, nullptr);
+    missing.setModulePath(QStringLiteral("/nonexistent/libtumblo_pads.so"));
+    EXPECT_FALSE(missing.openReader());
+}
+
+std::string warningsOf(test::SysInputFixture &sys, int error)
+{
+    std::FILE *out = std::tmpfile();
+    Gamepads pads({}, nullptr);
+    pads.setSysInput(sys.path());
+    pads.setWarnings(out);
+    pads.setNodeOpener([error](const std::string &) {
+        errno = error;
+        return -1;
+    });
+    pads.checkAccess();
+    pads.checkAccess();
+    std::string text(4096, '\0');
+    std::rewind(out);
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    return text;
+}
+
+TEST(GamepadAccess, APadThatCannotBeReadIsToldOfOnce)
+{
+    test::SysInputFixture sys;
+    ASSERT_TRUE(sys.add({"AT Translated Set 2 keyboard",
+                         "402000000 3803078f800d001 feffffdfffefffff fffffffffffffffe", "event3"}));
+    ASSERT_TRUE(sys.add({"Microsoft X-Box 360 pad", "7cdb000000000000 0 0 0 0", "event7"}));
+    EXPECT_EQ(warningsOf(sys, EACCES),
+              "tumblo: cannot open game controller \"Microsoft X-Box 360 pad\" (/dev/input/event7): "
+              "this user is not allowed to read it\n");
+    EXPECT_EQ(warningsOf(sys, ENOENT), "") << "only a refusal is told";
 }
 
 } // namespace

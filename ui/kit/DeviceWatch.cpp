@@ -88,28 +88,61 @@ void DeviceWatch::readEvents()
         emit changed();
 }
 
-bool DeviceWatch::PadPresent()
+namespace {
+
+bool isPad(const QByteArray &device, const QByteArray &sysInput)
 {
-    // Plain directory and file reads: name filters would bring in a regular expression engine.
-    DIR *devices = opendir("/sys/class/input");
-    if (!devices)
+    QFile key(QFile::decodeName(sysInput + '/' + device + "/capabilities/key"));
+    if (!key.open(QIODevice::ReadOnly))
         return false;
-    bool found = false;
-    while (const dirent *entry = readdir(devices)) {
-        if (std::strncmp(entry->d_name, "input", 5) != 0)
-            continue;
-        QFile key(QStringLiteral("/sys/class/input/%1/capabilities/key")
-                      .arg(QString::fromLocal8Bit(entry->d_name)));
-        if (!key.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bitmap = key.readAll();
-        if (hasKeyBit(bitmap, kBtnGamepad) || hasKeyBit(bitmap, kBtnJoystick)) {
-            found = true;
+    const QByteArray bitmap = key.readAll();
+    return hasKeyBit(bitmap, kBtnGamepad) || hasKeyBit(bitmap, kBtnJoystick);
+}
+
+// Plain directory reads: name filters would bring in a regular expression engine.
+template <typename Fn>
+void forEachEntry(const QByteArray &folder, const char *prefix, Fn fn)
+{
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return;
+    const size_t length = std::strlen(prefix);
+    while (const dirent *entry = readdir(dir))
+        if (std::strncmp(entry->d_name, prefix, length) == 0 && !fn(QByteArray(entry->d_name)))
             break;
-        }
-    }
-    closedir(devices);
+    closedir(dir);
+}
+
+} // namespace
+
+bool DeviceWatch::PadPresent(const QByteArray &sysInput)
+{
+    bool found = false;
+    forEachEntry(sysInput, "input", [&](const QByteArray &device) {
+        found = isPad(device, sysInput);
+        return !found;
+    });
     return found;
+}
+
+std::vector<DeviceWatch::Pad> DeviceWatch::Pads(const QByteArray &sysInput)
+{
+    std::vector<Pad> pads;
+    forEachEntry(sysInput, "input", [&](const QByteArray &device) {
+        if (!isPad(device, sysInput))
+            return true;
+        Pad pad;
+        QFile name(QFile::decodeName(sysInput + '/' + device + "/name"));
+        if (name.open(QIODevice::ReadOnly))
+            pad.name = name.readAll().trimmed();
+        forEachEntry(sysInput + '/' + device, "event", [&](const QByteArray &event) {
+            pad.node = "/dev/input/" + event;
+            return false;
+        });
+        pads.push_back(pad);
+        return true;
+    });
+    return pads;
 }
 
 } // namespace tumblo

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <vector>
+
 class QSocketNotifier;
 
 namespace tumblo {
@@ -17,8 +19,19 @@ public:
                          const QByteArray &folder = QByteArrayLiteral("/dev/input"));
     ~DeviceWatch() override;
 
-    // Whether the kernel lists an input device with a game pad's or a joystick's buttons.
-    static bool PadPresent();
+    // An input device with a game pad's or a joystick's buttons, as the kernel lists it.
+    struct Pad {
+        QByteArray name;
+        // Its event node, "/dev/input/eventN"; empty where the kernel gives it none.
+        QByteArray node;
+    };
+    // The kernel's list of input devices: /sys/class/input, or a copy of it in tests.
+    static constexpr const char *kSysInput = "/sys/class/input";
+
+    // Whether the kernel lists a pad.
+    static bool PadPresent(const QByteArray &sysInput = kSysInput);
+    // Every pad the kernel lists.
+    static std::vector<Pad> Pads(const QByteArray &sysInput = kSysInput);
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tumblo {
@@ -28,6 +29,12 @@ struct PadEvent {
     PadControl control; // Down and Up only
 };
 
+// A pad held open, and the device node the controller layer reads it from ("" where it has none).
+struct PadNode {
+    int pad;
+    std::string path;
+};
+
 // Pads are read only on request: nothing runs between two calls.
 class PadReader {
 public:
@@ -35,7 +42,8 @@ public:
     // Appends, in order, what the pads did since the last call. A pad plugged in is taken up
     // silently; a control held as it comes stays unheard until released and pressed again.
     virtual void read(std::vector<PadEvent> &events) = 0;
-    virtual int padCount() const = 0;
+    // The pads held open, in no particular order.
+    virtual std::vector<PadNode> pads() const = 0;
 };
 
 using OpenPadReaderFn = PadReader *(*)();

@@ -6,12 +6,18 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tumblo {
 namespace {
 
-// A stick pushed past half way holds its direction.
-constexpr int kStickHalf = 16384;
+// A stick pushed past half way holds its direction until it comes back under three eighths: pads
+// whose sticks report 256 steps without fuzz would otherwise chatter when held near half way.
+constexpr int kStickPushed = 16384;
+constexpr int kStickLetGo = 12288;
+
+bool stickHeld(bool held, int push) { return push >= (held ? kStickLetGo : kStickPushed); }
 
 std::optional<PadControl> controlOfButton(Uint8 button)
 {
@@ -38,6 +44,10 @@ public:
         // decides itself when the pads are heard.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // Every pad through its kernel driver's event node, which reports changes only and so can
+        // be waited on; a raw HID node streams reports whether anything moves or not. Set in the
+        // environment, SDL_JOYSTICK_HIDAPI=1 still wins, and such pads are read by the clock.
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
         return SDL_Init(SDL_INIT_GAMECONTROLLER) == 0;
     }
 
@@ -67,7 +77,8 @@ public:
                 || (e.type == SDL_CONTROLLERAXISMOTION && removed.count(e.caxis.which) != 0))
                 continue;
             switch (e.type) {
-            case SDL_CONTROLLERDEVICEADDED: opened(e.cdevice.which); break;
+            // The event's device index may name another pad by now: every pad listed is looked at.
+            case SDL_CONTROLLERDEVICEADDED: openAll(); break;
             case SDL_CONTROLLERDEVICEREMOVED: closed(e.cdevice.which, events); break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
@@ -84,7 +95,15 @@ public:
         }
     }
 
-    int padCount() const override { return static_cast<int>(m_pads.size()); }
+    std::vector<PadNode> pads() const override
+    {
+        std::vector<PadNode> nodes;
+        for (const auto &[id, pad] : m_pads) {
+            const char *path = SDL_GameControllerPath(pad.controller);
+            nodes.push_back({id, path ? path : ""});
+        }
+        return nodes;
+    }
 
 private:
     struct Pad {
@@ -94,18 +113,23 @@ private:
         bool stickDown = false;
     };
 
-    void opened(int deviceIndex)
+    // Opens, by instance id, every game controller listed that is not held yet. The list changes
+    // only while events are polled, so an index names the same pad from lookup to opening.
+    void openAll()
     {
-        SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex);
-        if (!controller)
-            return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-        if (m_pads.count(id) != 0) {
-            // Opened already: SDL counts the second opening, which the close must match.
-            SDL_GameControllerClose(controller);
-            return;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+            if (id < 0 || m_pads.count(id) != 0 || !SDL_IsGameController(i))
+                continue;
+            SDL_GameController *controller = SDL_GameControllerOpen(i);
+            if (!controller)
+                continue;
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != id) {
+                SDL_GameControllerClose(controller);
+                continue;
+            }
+            m_pads[id].controller = controller;
         }
-        m_pads[id].controller = controller;
     }
 
     void closed(SDL_JoystickID id, std::vector<PadEvent> &events)
@@ -133,13 +157,16 @@ private:
         if (it == m_pads.end())
             return;
         Pad &pad = it->second;
+        const int value = axis.value;
         if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            change(pad.stickLeft, axis.value <= -kStickHalf, axis.which, PadControl::StickLeft, events);
-            change(pad.stickRight, axis.value >= kStickHalf, axis.which, PadControl::StickRight,
-                   events);
+            change(pad.stickLeft, stickHeld(pad.stickLeft, -value), axis.which,
+                   PadControl::StickLeft, events);
+            change(pad.stickRight, stickHeld(pad.stickRight, value), axis.which,
+                   PadControl::StickRight, events);
         } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
             // Down is positive; the stick pushed up does nothing.
-            change(pad.stickDown, axis.value >= kStickHalf, axis.which, PadControl::StickDown, events);
+            change(pad.stickDown, stickHeld(pad.stickDown, value), axis.which,
+                   PadControl::StickDown, events);
         }
     }
 

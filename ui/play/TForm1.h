@@ -206,6 +206,9 @@ private:
     void StartPads();
     // A pad heard is gone: what it alone held is let go of, then a running game pauses.
     void PadUnplugged(const std::vector<std::uint16_t> &keys);
+    // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
+    // and the frame puts the timers back as that leaves them.
+    void TakeUnplugAway(Array1<Byte, 2> &saved);
     Gamepads *m_pads = nullptr;
 };
 

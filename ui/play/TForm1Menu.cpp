@@ -89,7 +89,10 @@ void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &open
 {
     {
         const InputHold hold(m_inputHolds);
-        RunInModalFrame(*Timer1, *Timer2, saved, openWindow);
+        RunInModalFrame(*Timer1, *Timer2, saved, [&] {
+            openWindow();
+            TakeUnplugAway(saved);
+        });
     }
     TakeKeyboardBack();
 }

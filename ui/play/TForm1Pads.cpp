@@ -42,4 +42,20 @@ void TForm1::PadUnplugged(const std::vector<std::uint16_t> &keys)
         PauseOrResume();
 }
 
+void TForm1::TakeUnplugAway(Array1<Byte, 2> &saved)
+{
+    // What the pads did while the window was open, an unplug included, is read before play
+    // would start again.
+    m_pads->readNow();
+    const std::optional<std::vector<std::uint16_t>> keys = m_pads->takeUnpluggedAway();
+    if (!keys)
+        return;
+    // The frame has both timers stopped; what the unplug stops stays stopped when it restores them.
+    PadUnplugged(*keys);
+    if (game.Paused == 1)
+        saved[1] = 0;
+    if (game.RepeatOn == 0)
+        saved[2] = 0;
+}
+
 } // namespace tumblo
