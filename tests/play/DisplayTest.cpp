@@ -143,8 +143,7 @@ TEST_F(DisplayTest, PartialRepaintsMatchAWholeRepaint)
         if (step == 20)
             form().Shape1->setBrushColour(QColor(kClNavy));
         if (step == 30)
-            for (int i = 0; i < 14; ++i)
-                form().Timer4Timer();
+            runBannerOut();
         ASSERT_EQ(shownClient(), grabClient());
     }
 }
@@ -256,8 +255,7 @@ TEST_F(DisplayTest, BannerIsRedOverTheWellAndRenderedOncePerLevel)
     // Transparent around the digit: the well's background shows at the box's corner.
     EXPECT_EQ(grabClient().pixelColor(banner.topLeft() + QPoint(1, 1)), QColor(kClGray));
 
-    for (int i = 0; i < 14; ++i)
-        form().Timer4Timer();
+    runBannerOut();
     EXPECT_FALSE(cells().bannerVisible());
     EXPECT_EQ(redPixels(), 0);
 

@@ -14,15 +14,6 @@ namespace {
 
 class EndGameTest : public PlayTest {
 protected:
-    // Settled rows 7..27 with a gap in column 14 (none full): the first piece falls one row and
-    // locks, scoring, and the next one is blocked where it enters.
-    void blockTheWell()
-    {
-        for (int row = 7; row <= 27; ++row)
-            for (int col = 3; col <= 13; ++col)
-                game().SettledBoard.at(row, col) = 1;
-    }
-
     // Answers the name box with name and closes the records dialog, counting what opened.
     void answerRecordCheck(const QString &name)
     {

@@ -77,15 +77,6 @@ protected:
         return found;
     }
 
-    // Settled rows 7..27 with a gap in column 14: the first piece locks after one step, the
-    // next is blocked where it enters.
-    void blockTheWell()
-    {
-        for (int row = 7; row <= 27; ++row)
-            for (int col = 3; col <= 13; ++col)
-                game().SettledBoard.at(row, col) = 1;
-    }
-
     // The fall timer's own ticks, run by hand, until the game has ended.
     void playToTheEnd()
     {

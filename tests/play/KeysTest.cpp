@@ -157,8 +157,7 @@ TEST_F(KeysTest, TheBannerHoldsGravityAndRepeatsButNotKeys)
     form().Timer1Timer();
     EXPECT_EQ(game().PieceY, y);
     EXPECT_TRUE(form().Timer1->isEnabled());
-    for (int i = 0; i < 14; ++i)
-        form().Timer4Timer();
+    runBannerOut();
     form().Timer1Timer();
     EXPECT_EQ(game().PieceY, y + 1);
 

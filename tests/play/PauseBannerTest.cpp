@@ -60,8 +60,7 @@ TEST_P(PauseToggleTest, PausesAndContinues)
     EXPECT_EQ(game().Paused, 1);
     EXPECT_FALSE(form().Timer1->isEnabled());
     // The banner counts down during the pause.
-    for (int i = 0; i < 14; ++i)
-        form().Timer4Timer();
+    runBannerOut();
     EXPECT_EQ(game().BannerTicks, 100);
 
     GetParam().act(form());

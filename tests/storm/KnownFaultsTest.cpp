@@ -1,9 +1,7 @@
 // Faults the storm once found in the play window, kept as fixed scenarios.
-#include "AppWindows.h"
 #include "HelpWindow.h"
 #include "ModalWatch.h"
-#include "Random.h"
-#include "RecordFileTesting.h"
+#include "PlayFixture.h"
 #include "TForm1.h"
 #include "TForm3.h"
 
@@ -11,7 +9,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,24 +18,13 @@
 namespace tumblo::storm {
 namespace {
 
-class HeldBackReleaseTest : public ::testing::Test {
+class HeldBackReleaseTest : public test::PlayTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(recordDir.isValid());
-        SetRecordDirectoryForTesting(recordDir.path());
-        windows = std::make_unique<AppWindows>(&random);
-        form().Timer3Timer();
-        form().SpeedButton1Click();
-        for (int i = 0; i < 14; ++i)
-            form().Timer4Timer();
+        PlayTest::SetUp();
+        startGame();
     }
-    void TearDown() override
-    {
-        windows.reset();
-        SetRecordDirectoryForTesting(QString());
-    }
-    TForm1 &form() { return *windows->Form1; }
 
     // P pressed and released through the window system: the release is held back for a moment.
     void tapP()
@@ -61,10 +47,6 @@ protected:
                 form().FlushKeyRelease();
         });
     }
-
-    ClockSeededRandom random{7};
-    QTemporaryDir recordDir;
-    std::unique_ptr<AppWindows> windows;
 };
 
 // Taken inside the help command's frame, the release would pause the game and the frame would then

@@ -27,6 +27,11 @@ protected:
     void startUp() { form().Timer3Timer(); }
     // Start-up, then a game started by the button, its banner run out.
     void startGame();
+    // The level banner's fourteen ticks, after which it is gone and the piece falls.
+    void runBannerOut();
+    // Settled rows 7..27 with a gap in column 14 (none full): the first piece falls one row and
+    // locks, scoring, and the next one is blocked where it enters.
+    void blockTheWell();
     TForm1 &form() { return *m_windows->Form1; }
     Game &game() { return m_windows->Form1->game; }
     AppWindows &windows() { return *m_windows; }

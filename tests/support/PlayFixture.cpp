@@ -3,7 +3,6 @@
 
 #include "RecordFileTesting.h"
 
-
 namespace tumblo::test {
 
 void PlayTest::SetUp()
@@ -23,8 +22,20 @@ void PlayTest::startGame()
 {
     startUp();
     form().SpeedButton1Click();
+    runBannerOut();
+}
+
+void PlayTest::runBannerOut()
+{
     for (int i = 0; i < 14; ++i)
         form().Timer4Timer();
+}
+
+void PlayTest::blockTheWell()
+{
+    for (int row = 7; row <= 27; ++row)
+        for (int col = 3; col <= 13; ++col)
+            game().SettledBoard.at(row, col) = 1;
 }
 
 void PlayTest::pressKey(std::uint16_t key) { form().FormOnKeyDown(key); }
