@@ -114,7 +114,12 @@ std::optional<RecordWrite> RecordWriteAt(const QString &resolved)
     if (::stat(QFile::encodeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode)
         || accessError(resolved, R_OK | W_OK) != 0)
         return std::nullopt;
-    return folderWritable ? RecordWrite::Replace : RecordWrite::InPlace;
+    // In a shared folder with the sticky bit, only the file's owner may rename over it.
+    struct stat folder {};
+    const bool othersInSticky = ::geteuid() != 0 && st.st_uid != ::geteuid()
+        && ::stat(QFile::encodeName(QFileInfo(resolved).path()).constData(), &folder) == 0
+        && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid();
+    return folderWritable && !othersInSticky ? RecordWrite::Replace : RecordWrite::InPlace;
 }
 
 bool RecordFileUsableAt(const QString &path)
