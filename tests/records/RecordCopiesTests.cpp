@@ -260,7 +260,8 @@ TEST_F(RecordCopies, TwoFoldersLinkingToOneFile)
 
 TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
 {
-    // Each is named to the player instead of being waited for. The program folder is shared
+    // Each is named to the player instead of being waited for, unless the file is not the
+    // player's to replace anyway. The program folder is shared
     // with nobody, the user some cases need: a lock of another user, or one the player cannot read
     // even though root could.
     const passwd *nobody = ::getpwnam("nobody");
@@ -268,20 +269,26 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
     const QString folder = dir() + QStringLiteral("/shared");
     const QString lock = folder + QStringLiteral("/RANKS.INI.lock");
     const QByteArray lockName = QFile::encodeName(lock);
-    enum class Make { Folder, DanglingLink, UnreadableOwnLock, OthersLockInStickyFolder };
+    enum class Make { Folder, DanglingLink, UnreadableOwnLock, OthersLockInStickyFolder, OthersFileToo };
+    const QString unusable = QStringLiteral("unusable ") + lock;
     const struct {
         const char *name;
         Make make;
+        QString state;
     } cases[] = {
-        {"a folder", Make::Folder},
-        {"a link to nothing", Make::DanglingLink},
-        {"the player's own lock with mode 000, left by a killed copy", Make::UnreadableOwnLock},
-        {"another user's lock left by a killed copy in a shared folder", Make::OthersLockInStickyFolder},
+        {"a folder", Make::Folder, unusable},
+        {"a link to nothing", Make::DanglingLink, unusable},
+        {"the player's own lock with mode 000, left by a killed copy", Make::UnreadableOwnLock, unusable},
+        {"another user's lock left by a killed copy in a shared folder", Make::OthersLockInStickyFolder, unusable},
+        // Only the owner may rename over the file there: it is written in place, under the lock
+        // on the file alone.
+        {"another user's lock and file in a shared folder", Make::OthersFileToo, QStringLiteral("held")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const bool asNobody = root && (c.make == Make::UnreadableOwnLock || c.make == Make::OthersLockInStickyFolder);
-        if (c.make == Make::OthersLockInStickyFolder && !root) {
+        const bool othersLock = c.make == Make::OthersLockInStickyFolder || c.make == Make::OthersFileToo;
+        const bool asNobody = root && (c.make == Make::UnreadableOwnLock || othersLock);
+        if (othersLock && !root) {
             std::cout << "TUMBLO-SKIP: another user's lock needs root to make\n";
             continue;
         }
@@ -299,6 +306,7 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
         case Make::DanglingLink: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone"), lock)); break;
         case Make::UnreadableOwnLock:
         case Make::OthersLockInStickyFolder:
+        case Make::OthersFileToo:
             other.holdLock();
             other.die();
             break;
@@ -315,9 +323,10 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
                 for (const QString &path : {folder, record, lock})
                     ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
             } else {
-                // The player's own file: another user's could only be written in place there.
                 ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
-                ASSERT_EQ(::lchown(QFile::encodeName(record).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+                if (c.make == Make::OthersLockInStickyFolder) { // the player's own file
+                    ASSERT_EQ(::lchown(QFile::encodeName(record).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+                }
             }
         }
         const QString state = other.lockState(user);
@@ -325,7 +334,7 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
             std::cout << "TUMBLO-SKIP: the other copy cannot run as nobody here\n";
             continue;
         }
-        EXPECT_EQ(state, QStringLiteral("unusable ") + lock);
+        EXPECT_EQ(state, c.state);
         EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock)) << "left as it was";
         EXPECT_EQ(test::readBytes(record), FormatRecordBytes(ResetRecordTexts()));
     }
