@@ -58,8 +58,10 @@ RecordLockWait WaitInWindow(QWidget *parent)
         poll.setInterval(kPollMilliseconds);
         QObject::connect(&poll, &QTimer::timeout, &box, [&] {
             done = settled();
-            if (done || deadline.hasExpired())
+            if (done || deadline.hasExpired()) {
+                poll.stop();
                 box.done(0);
+            }
         });
         poll.start();
         box.exec();
