@@ -1,30 +1,25 @@
 // Record file operations: each opens and closes the file within the call and keeps no state.
 #include "RecordFile.h"
 
-#include "RecordLocation.h"
+#include "RecordInPlace.h"
 #include "RecordParse.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tumblo {
 
 namespace {
 
-// Beside the program when the player can keep it there, otherwise in the player's data folder.
-QString chooseRecordFile(const QString &beside)
-{
-    return RecordFileUsableAt(beside) ? beside : UserRecordFileName();
-}
-
 // Writes a whole new file beside the old one and renames it over, so a failure at any point
 // (full disk, read-only medium, a crash) leaves the old records in place.
-bool replaceRecordFile(const QByteArray &bytes)
+bool replaceRecordFile(const QString &path, const QByteArray &bytes)
 {
-    const QString path = RecordFileName();
-    if (path.isEmpty() || !MakeRecordFolder(QFileInfo(path).path()))
-        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -36,48 +31,100 @@ bool replaceRecordFile(const QByteArray &bytes)
     return file.commit();
 }
 
+// Opened without blocking (a FIFO in the file's place would wait for a writer forever) and
+// read only as far as the seventh line, and never past kMaxRecordFileBytes.
+bool readRecordBytes(const QString &path, RecordTexts &texts, int *lines)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    RecordLineParser parser;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (qint64 total = 0; ok && !parser.done() && total < kMaxRecordFileBytes;) {
+        const ssize_t got = ::read(fd, chunk.data(), std::min<qint64>(chunk.size(), kMaxRecordFileBytes - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        parser.feed(chunk.constData(), got);
+        total += got;
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    texts = parser.texts();
+    if (lines)
+        *lines = parser.completeLines();
+    return true;
+}
+
+bool writeRecordBytes(const RecordPlace &place, const QByteArray &bytes)
+{
+    if (place.file.isEmpty() || !place.write)
+        return false;
+    return *place.write == RecordWrite::Replace ? replaceRecordFile(place.file, bytes)
+                                                : WriteRecordFileInPlace(place.file, bytes);
+}
+
 } // namespace
+
+RecordPlace CurrentRecordPlace(PlaceFor use)
+{
+    RecordPlace place;
+    place.starting = ResolveRecordLinks(ProgramRecordFileName());
+    place.write = RecordWriteAt(place.starting);
+    if (place.write) {
+        place.file = place.starting;
+        return place;
+    }
+    const QString user = UserRecordFileName();
+    if (user.isEmpty())
+        return place;
+    place.file = ResolveRecordLinks(user);
+    // The player's data folder may not exist before the first write there.
+    if (use == PlaceFor::Writing && MakeRecordFolder(QFileInfo(place.file).path()))
+        place.write = RecordWriteAt(place.file);
+    return place;
+}
 
 QString RecordFileName()
 {
-    return chooseRecordFile(ProgramRecordFileName());
+    return CurrentRecordPlace(PlaceFor::Reading).file;
 }
 
 bool ResetRecordFile()
 {
-    return replaceRecordFile(FormatRecordBytes(ResetRecordTexts()));
+    return WriteRecordFileAt(CurrentRecordPlace(PlaceFor::Writing), ResetRecordTexts());
 }
 
 bool WriteRecordFile(const RecordTexts &texts)
 {
-    return replaceRecordFile(FormatRecordBytes(texts));
+    return WriteRecordFileAt(CurrentRecordPlace(PlaceFor::Writing), texts);
+}
+
+bool WriteRecordFileAt(const RecordPlace &place, const RecordTexts &texts)
+{
+    return writeRecordBytes(place, FormatRecordBytes(texts));
 }
 
 bool ReadRecordFile(RecordTexts &texts)
 {
-    const QString beside = ProgramRecordFileName();
-    QString path = chooseRecordFile(beside);
+    return ReadRecordFileAt(CurrentRecordPlace(PlaceFor::Reading), texts);
+}
+
+bool ReadRecordFileAt(const RecordPlace &place, RecordTexts &texts, int *lines)
+{
+    QString path = place.file;
     // Until the player has a file of their own, the records beside the program are where they
     // start from, so a record kept there is not lost when the player cannot write there. Only a
     // file is read there: a folder or a device in its place holds no records.
-    if (path != beside && !QFileInfo::exists(path) && QFileInfo(beside).isFile())
-        path = beside;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Read only as far as the seventh line: what follows is never looked at, however large.
-    RecordLineParser parser;
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    while (!parser.done()) {
-        const qint64 got = file.read(chunk.data(), chunk.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        parser.feed(chunk.constData(), got);
-    }
-    texts = parser.texts();
-    return true;
+    if (path != place.starting && !QFileInfo::exists(path) && QFileInfo(place.starting).isFile())
+        path = place.starting;
+    return !path.isEmpty() && readRecordBytes(path, texts, lines);
 }
 
 } // namespace tumblo

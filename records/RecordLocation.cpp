@@ -77,19 +77,54 @@ QString UserRecordFileName()
     return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), homeFolder());
 }
 
+QString ResolveRecordLinks(const QString &path)
+{
+    // The folders on the way are taken as the system takes them (their own links followed), so
+    // two paths to one file resolve alike. A loop of links ends the walk; what it gives is then
+    // no file, and so is never used.
+    const auto physical = [](const QString &file) {
+        const QFileInfo info(file);
+        const QString folder = QFileInfo(info.path()).canonicalFilePath();
+        return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                                : QDir(folder).filePath(info.fileName());
+    };
+    QString current = physical(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        char target[4096];
+        const ssize_t size = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
+        if (size <= 0 || size == ssize_t(sizeof target))
+            break;
+        const QString next = QFile::decodeName(QByteArray(target, size));
+        current = physical(QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + u'/' + next);
+    }
+    return current;
+}
+
+std::optional<RecordWrite> RecordWriteAt(const QString &resolved)
+{
+    const bool folderWritable = accessError(QFileInfo(resolved).path(), W_OK | X_OK) == 0;
+    // Errors other than a missing file (a loop of links, say) count as unusable.
+    if (const int error = accessError(resolved, F_OK)) {
+        if (error == ENOENT && folderWritable)
+            return RecordWrite::Replace;
+        return std::nullopt;
+    }
+    // A folder or a device in the file's place holds no records.
+    struct stat st {};
+    if (::stat(QFile::encodeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || accessError(resolved, R_OK | W_OK) != 0)
+        return std::nullopt;
+    // In a shared folder with the sticky bit, only the file's owner may rename over it.
+    struct stat folder {};
+    const bool othersInSticky = ::geteuid() != 0 && st.st_uid != ::geteuid()
+        && ::stat(QFile::encodeName(QFileInfo(resolved).path()).constData(), &folder) == 0
+        && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid();
+    return folderWritable && !othersInSticky ? RecordWrite::Replace : RecordWrite::InPlace;
+}
+
 bool RecordFileUsableAt(const QString &path)
 {
-    const QFileInfo info(path);
-    if (accessError(info.path(), W_OK | X_OK) != 0)
-        return false;
-    // Errors other than a missing file (a loop of links, say) count as unusable.
-    if (const int error = accessError(path, F_OK))
-        return error == ENOENT;
-    // A folder or a device in the file's place holds no records; a link to a file is followed.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return accessError(path, R_OK | W_OK) == 0;
+    return RecordWriteAt(ResolveRecordLinks(path)).has_value();
 }
 
 bool MakeRecordFolder(const QString &folder)

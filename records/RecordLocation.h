@@ -1,8 +1,10 @@
-// Where the record file lives: beside the program when the player can write there, otherwise in
+// Where the record file lives: beside the program when the player can keep it there, otherwise in
 // the player's own data folder. Decided afresh on every use, so a change of rights is followed.
 #pragma once
 
 #include <QString>
+
+#include <optional>
 
 namespace tumblo {
 
@@ -16,9 +18,22 @@ QString UserRecordFileName(const QString &xdgDataHome, const QString &home);
 // unset or empty.
 QString UserRecordFileName();
 
-// The file can be kept at path: its folder can be written (the file is replaced through a
-// temporary file beside it), and the file is missing or is a file (links followed) that can be
-// both read and written.
+// The path that links at path lead to, as an absolute path; the file there may not exist yet.
+// A path that is no link comes back as it is.
+QString ResolveRecordLinks(const QString &path);
+
+// How a new file replaces the old one at a resolved path.
+enum class RecordWrite {
+    Replace, // a temporary file in the same folder, renamed over the old one
+    InPlace  // the folder cannot be written, the file can: overwritten where it is
+};
+
+// The file can be kept at the resolved path, and how: the file is missing or is a regular file
+// that can be read and written, and its folder can be written, or, when the file exists, need
+// not be. Nothing when the file cannot be kept there.
+std::optional<RecordWrite> RecordWriteAt(const QString &resolved);
+
+// The same for a path whose links are first followed.
 bool RecordFileUsableAt(const QString &path);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.

@@ -1,32 +1,167 @@
-// The record file's lock: made beside the file the next write will replace.
+// The record file's lock: a lock file beside the file the next write will replace, and a lock on
+// the file itself.
 #include "RecordLock.h"
 
-#include "RecordFile.h"
-#include "RecordLocation.h"
+#include "RecordParse.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tumblo {
 
 namespace {
 
-// Long enough for any read-decide-write of another copy, short enough for a player to wait.
-constexpr int kWaitMilliseconds = 2000;
+// A temporary file this old was left by a copy that was killed while writing.
+constexpr qint64 kLeftTemporarySeconds = 60;
+
+// True when the lock another copy made can still be given back: its process runs, or it runs on
+// another machine, where only that machine can tell. A lock in the wrong form, one the player
+// cannot read, and one whose process is gone but that cannot be removed are never given back.
+bool mayBeGivenBack(QLockFile &lock, const QString &name)
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(name);
+    if (::lstat(path.constData(), &st) != 0)
+        return true; // gone meanwhile
+    if (!S_ISREG(st.st_mode) || ::access(path.constData(), R_OK) != 0)
+        return false;
+    qint64 pid = 0;
+    QString host, application;
+    // A lock just made may not hold its owner yet.
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 } // namespace
 
-RecordLock::RecordLock()
+bool WaitForRecordLockBlocking(const std::function<bool()> &settled)
 {
-    const QString file = RecordFileName();
-    if (file.isEmpty())
-        return;
-    // The player's data folder may not exist before the first write there.
-    MakeRecordFolder(QFileInfo(file).path());
-    m_lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
-    m_held = m_lock->tryLock(kWaitMilliseconds);
-    m_busy = !m_held && m_lock->error() == QLockFile::LockFailedError;
+    const QDeadlineTimer deadline(kRecordLockWaitMilliseconds);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(100);
+        if (settled())
+            return true;
+    }
+    return false;
 }
 
-RecordLock::~RecordLock() = default; // QLockFile removes its file when it held it
+RecordLock::RecordLock()
+    : RecordLock(CurrentRecordPlace(PlaceFor::Writing), WaitForRecordLockBlocking)
+{
+}
+
+RecordLock::RecordLock(const RecordPlace &place, const RecordLockWait &wait)
+    : m_file(place.file)
+{
+    if (m_file.isEmpty() || !place.write)
+        return;
+    if (*place.write == RecordWrite::Replace) {
+        m_lockName = m_file + QStringLiteral(".lock");
+        m_lockFile = std::make_unique<QLockFile>(m_lockName);
+    }
+    m_state = tryOnce();
+    if (m_state == LockState::Busy) {
+        wait([this] {
+            m_state = tryOnce();
+            return m_state != LockState::Busy;
+        });
+    }
+    if (m_state == LockState::Held && m_lockFile)
+        removeLeftTemporaries();
+}
+
+RecordLock::~RecordLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // gives the file's lock back
+    // QLockFile removes its file when it held it.
+}
+
+LockState RecordLock::tryOnce()
+{
+    // The lock file first, always, so two copies never wait for each other crosswise.
+    if (const LockState state = takeLockFile(); state != LockState::Held)
+        return state;
+    return takeFileLock();
+}
+
+LockState RecordLock::takeLockFile()
+{
+    if (!m_lockFile || m_lockFile->isLocked() || m_lockFile->tryLock(0))
+        return LockState::Held;
+    switch (m_lockFile->error()) {
+    case QLockFile::LockFailedError:
+        return mayBeGivenBack(*m_lockFile, m_lockName) ? LockState::Busy : LockState::Unusable;
+    case QLockFile::PermissionError:
+        return LockState::Unusable;
+    default:
+        // No room to make it (a full disk): the write cannot succeed either, and says so.
+        m_lockFile.reset();
+        return LockState::Held;
+    }
+}
+
+LockState RecordLock::takeFileLock()
+{
+    const QByteArray path = QFile::encodeName(m_file);
+    // Another copy may replace the file while this one waits: the lock must be on the file
+    // that is there once it is taken.
+    for (int round = 0; round < 3; ++round) {
+        if (m_fd < 0) {
+            m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            if (m_fd < 0)
+                return LockState::Held; // no file yet: the lock file alone guards its making
+        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? LockState::Busy : LockState::Held;
+        struct stat locked {}, now {};
+        if (::fstat(m_fd, &locked) == 0 && ::stat(path.constData(), &now) == 0
+            && locked.st_dev == now.st_dev && locked.st_ino == now.st_ino)
+            return LockState::Held;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return LockState::Busy;
+}
+
+void RecordLock::removeLeftTemporaries() const
+{
+    // QSaveFile names its temporary file after the file, with six letters or digits behind a
+    // dot, and writes a record file into it: only what holds the start of one is taken for it.
+    const QFileInfo file(m_file);
+    const QString prefix = file.fileName() + u'.';
+    const QByteArray start = FormatRecordBytes({}).left(16);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-kLeftTemporarySeconds);
+    const auto plain = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    for (const QFileInfo &entry : QDir(file.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString name = entry.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix) || entry.lastModified() >= old)
+            continue;
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(), plain))
+            continue;
+        QFile left(entry.filePath());
+        if (left.open(QIODevice::ReadOnly) && start.startsWith(left.read(start.size()))) {
+            left.close();
+            left.remove();
+        }
+    }
+}
 
 } // namespace tumblo

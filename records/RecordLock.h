@@ -1,32 +1,64 @@
 // The lock that keeps copies of the game from interleaving their changes to the record file.
 #pragma once
 
-#include <QLockFile>
+#include "RecordFile.h"
 
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace tumblo {
 
-// A QLockFile beside the record file, held from construction to destruction around one
-// read-decide-write. A lock left by a process that no longer runs is taken over.
+// How long a change waits for another copy to finish before it gives up.
+constexpr int kRecordLockWaitMilliseconds = 10'000;
+
+// Waits for a lock another copy holds: calls settled() now and then until it returns true, and
+// returns true then; false when the wait gave up first.
+using RecordLockWait = std::function<bool(const std::function<bool()> &settled)>;
+
+// The wait for tools and tests without windows: the calling thread sleeps between tries.
+bool WaitForRecordLockBlocking(const std::function<bool()> &settled);
+
+enum class LockState {
+    Held,     // taken: the change may go ahead
+    Unlocked, // the file cannot be written anyway; its write will fail and say so
+    Busy,     // another copy kept it for the whole wait
+    Unusable  // something in the lock's place can never be taken over (see lockFileName)
+};
+
+// Held from construction to destruction around one read-decide-write. Where the file's folder
+// can be written, the lock is a QLockFile beside the file, so that every path to the file meets
+// the same lock; a lock left by a process that no longer runs is taken over. The file itself is
+// also locked while it exists, which is all the lock there is where only the file can be written.
 class RecordLock
 {
 public:
-    // Waits up to about 2 s for another copy to finish.
+    RecordLock(const RecordPlace &place, const RecordLockWait &wait);
+    // At the current place, waiting without a window.
     RecordLock();
     RecordLock(const RecordLock &) = delete;
     RecordLock &operator=(const RecordLock &) = delete;
     ~RecordLock();
 
-    // False when another copy kept the lock for the whole wait: nothing may be written then.
-    // Where no lock file can be made (a read-only folder), the work goes on unlocked, as before.
-    bool mayWrite() const { return !m_busy; }
-    bool held() const { return m_held; }
+    LockState state() const { return m_state; }
+    bool mayWrite() const { return m_state == LockState::Held || m_state == LockState::Unlocked; }
+    bool held() const { return m_state == LockState::Held; }
+    // The lock file, as the player can find it.
+    QString lockFileName() const { return m_lockName; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_held = false;
-    bool m_busy = false;
+    LockState tryOnce();
+    LockState takeLockFile();
+    LockState takeFileLock();
+    void removeLeftTemporaries() const;
+
+    QString m_file;
+    QString m_lockName;
+    std::unique_ptr<QLockFile> m_lockFile;
+    int m_fd = -1; // the record file, locked
+    LockState m_state = LockState::Unlocked;
 };
 
 } // namespace tumblo

@@ -150,4 +150,15 @@ ModalAnswers::Answer closeRecords()
     };
 }
 
+ModalAnswers::Answer stopWaiting()
+{
+    return [](QWidget *widget) {
+        auto *box = expectWindow<QMessageBox>(widget, "the wait for the lock");
+        if (!box)
+            return;
+        EXPECT_TRUE(box->buttons().isEmpty()) << "the wait closes by itself";
+        box->reject();
+    };
+}
+
 } // namespace tumblo::test

@@ -41,5 +41,6 @@ ModalAnswers::Answer typeName(const QString &text);   // input box: replace the 
 ModalAnswers::Answer acceptDefault();                 // input box: OK on the default text
 ModalAnswers::Answer cancelInput();                   // input box: Cancel
 ModalAnswers::Answer closeRecords();                  // records dialog: OK
+ModalAnswers::Answer stopWaiting();                   // the wait for the lock: over, as at its end
 
 } // namespace tumblo::test

@@ -13,6 +13,13 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include <grp.h>
+#include <iostream>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tumblo {
 namespace {
 
@@ -52,6 +59,23 @@ public:
         m_holder.kill();
         m_holder.waitForFinished();
     }
+    // How the record lock goes for a change, as another user when given: held, busy, unusable
+    // with the lock file's name. Empty when the copy could not run at all.
+    QString lockState(std::optional<uid_t> user = std::nullopt)
+    {
+        QProcess copy;
+        if (user) {
+            copy.setChildProcessModifier([uid = *user] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(126);
+            });
+        }
+        copy.start(QStringLiteral(RECORD_COPY), {m_folder, QStringLiteral("lockstate")});
+        if (!copy.waitForFinished(30'000) || copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(copy.readAllStandardOutput()).trimmed();
+    }
+
     void release()
     {
         if (m_holder.state() == QProcess::NotRunning)
@@ -66,7 +90,7 @@ private:
 };
 
 enum class Mine { Check, Delete };
-enum class Other { Checks, Deletes, HoldsLock, DiedHoldingLock };
+enum class Other { Checks, Deletes, HoldsLock, HoldsLockThenLetsGo, DiedHoldingLock, FolderForLock };
 
 struct CopiesCase {
     const char *name;
@@ -87,8 +111,10 @@ TEST_F(RecordCopies, Table)
     const QByteArray anonymous = AnonymousName();
     const RecordTexts held{"0", wang, "350", wang};
     const RecordTexts held5{"5", wang, "350", wang};
-    const QString writeFailed = QStringLiteral("警告|写文件失败,请检查磁盘|Information|OK");
-    const QString resetFailed = QStringLiteral("警告|初始化文件失败,请检查磁盘|Information|OK");
+    const QString lockPath = recordPath() + QStringLiteral(".lock");
+    const QString busyStoring = QStringLiteral("警告|另一个游戏正在保存纪录,本次纪录未能保存|Information|OK");
+    const QString busyDeleting = QStringLiteral("警告|另一个游戏正在保存纪录,纪录未能删除,请稍后再试|Information|OK");
+    const QString lockUnusable = QStringLiteral("警告|纪录锁文件无法使用,请检查:\n%1|Information|OK").arg(lockPath);
     const CopiesCase cases[] = {
         {"my check spans a higher score stored by the other", held, Mine::Check, 0, 370,
          Other::Checks, 0, 390, {"0", wang, "390", "BBB"}, {}},
@@ -100,20 +126,32 @@ TEST_F(RecordCopies, Table)
          {"6", "AAA", "0", anonymous}, {}},
         {"my delete spans the other's check", held5, Mine::Delete, 0, 0, Other::Checks, 6, 100,
          {"6", "BBB", "0", anonymous}, {}},
+        // The wait for a busy lock ends either way without waiting here for its full length.
         {"a live copy holds the lock: my check", held, Mine::Check, 1, 100, Other::HoldsLock, 0, 0,
-         held, writeFailed},
+         held, busyStoring},
         {"a live copy holds the lock: my delete", held, Mine::Delete, 0, 0, Other::HoldsLock, 0, 0,
-         held, resetFailed},
+         held, busyDeleting},
+        {"a live copy lets the lock go while I wait: my check", held, Mine::Check, 1, 100,
+         Other::HoldsLockThenLetsGo, 0, 0, {"1", "AAA", "350", wang}, {}},
+        {"a live copy lets the lock go while I wait: my delete", held, Mine::Delete, 0, 0,
+         Other::HoldsLockThenLetsGo, 0, 0, {"0", anonymous, "0", anonymous}, {}},
+        {"a folder in the lock's place: my check", held, Mine::Check, 1, 100, Other::FolderForLock, 0, 0,
+         held, lockUnusable},
+        {"a folder in the lock's place: my delete", held, Mine::Delete, 0, 0, Other::FolderForLock, 0, 0,
+         held, lockUnusable},
         {"a killed copy left the lock", held, Mine::Check, 1, 100, Other::DiedHoldingLock, 0, 0,
          {"1", "AAA", "350", wang}, {}},
     };
-    const QString lockPath = recordPath() + QStringLiteral(".lock");
     for (const CopiesCase &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteRecordFile(c.before));
         OtherCopy other(dir());
-        if (c.other == Other::HoldsLock || c.other == Other::DiedHoldingLock)
+        if (c.other == Other::HoldsLock || c.other == Other::HoldsLockThenLetsGo
+            || c.other == Other::DiedHoldingLock)
             other.holdLock();
+        if (c.other == Other::FolderForLock) {
+            ASSERT_TRUE(QDir().mkdir(lockPath));
+        }
         if (c.other == Other::DiedHoldingLock) {
             other.die();
             ASSERT_TRUE(QFileInfo::exists(lockPath)) << "the killed copy leaves its lock behind";
@@ -133,10 +171,19 @@ TEST_F(RecordCopies, Table)
             };
         };
 
+        // While I wait for the lock, the other copy lets it go, or the wait runs out.
+        const auto whileWaiting = [&](ModalAnswers &answers) {
+            if (c.other == Other::HoldsLock)
+                answers.then(test::stopWaiting());
+            else if (c.other == Other::HoldsLockThenLetsGo)
+                answers.then([&](QWidget *) { other.release(); });
+        };
+
         ModalAnswers answers;
         TForm3 Form3;
         if (c.mine == Mine::Check) {
             answers.then(otherActsThen(test::typeName(QStringLiteral("AAA"))));
+            whileWaiting(answers);
             if (!c.warning.isEmpty())
                 answers.then(test::pressButton(QMessageBox::Ok));
             answers.then(test::closeRecords());
@@ -144,6 +191,7 @@ TEST_F(RecordCopies, Table)
         } else {
             Form3.show();
             answers.then(otherActsThen(test::pressButton(QMessageBox::Yes)));
+            whileWaiting(answers);
             if (!c.warning.isEmpty())
                 answers.then(test::pressButton(QMessageBox::Ok));
             Form3.BitBtn2->click();
@@ -166,7 +214,129 @@ TEST_F(RecordCopies, Table)
                                            FromGbk(after.BestScore), FromGbk(after.BestScoreName)}))
                 << "the window shows what the file holds";
         }
+        if (c.other == Other::FolderForLock) {
+            EXPECT_TRUE(QFileInfo(lockPath).isDir()) << "left as it was";
+            ASSERT_TRUE(QDir().rmdir(lockPath));
+        }
         EXPECT_FALSE(QFileInfo::exists(lockPath)) << "every lock is given back";
+    }
+}
+
+TEST_F(RecordCopies, TwoFoldersLinkingToOneFile)
+{
+    // Each copy's program folder holds a link to one shared file; the other copy holds the lock
+    // through its own link, and mine waits for it, then stores.
+    const QString shared = dir() + QStringLiteral("/shared");
+    const QString target = shared + QStringLiteral("/scores.ini");
+    const QString otherFolder = dir() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(shared) && QDir().mkpath(otherFolder));
+    ASSERT_TRUE(QFile::link(target, recordPath()));
+    ASSERT_TRUE(QFile::link(target, otherFolder + QStringLiteral("/RANKS.INI")));
+    const QByteArray wang = ToGbk(QStringLiteral("老王"));
+    for (const bool sharedWritable : {true, false}) {
+        SCOPED_TRACE(sharedWritable ? "the shared folder can be written" : "only the shared file can be written");
+        test::writeBytes(target, FormatRecordBytes({"0", wang, "350", wang}));
+        test::Rights rights;
+        if (!sharedWritable && !rights.readOnlyFolderWritableFile(shared, target))
+            GTEST_SKIP() << "TUMBLO-SKIP: cannot take write access away here: " << rights.error();
+        OtherCopy other(otherFolder);
+        other.holdLock();
+        ModalAnswers answers;
+        answers.then(test::typeName(QStringLiteral("AAA")))
+            .then([&](QWidget *) { other.release(); })
+            .then(test::closeRecords());
+        TForm3 Form3;
+        CheckRecord(kSeven, 0, 400, Form3);
+        EXPECT_EQ(answers.unexpected, 0);
+        ASSERT_GE(answers.seen.size(), 2);
+        EXPECT_EQ(answers.seen[1], QStringLiteral("请稍候|另一个游戏正在保存纪录,请稍候|Information|"))
+            << "the two copies share one lock";
+        EXPECT_EQ(test::readBytes(target), FormatRecordBytes({"0", wang, "400", "AAA"}));
+        const auto entries = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
+        EXPECT_EQ(QDir(shared).entryList(entries), QStringList{QStringLiteral("scores.ini")});
+        EXPECT_EQ(QDir(otherFolder).entryList(entries), QStringList{QStringLiteral("RANKS.INI")});
+    }
+}
+
+TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
+{
+    // Each is named to the player instead of being waited for, unless the file is not the
+    // player's to replace anyway. The program folder is shared
+    // with nobody, the user some cases need: a lock of another user, or one the player cannot read
+    // even though root could.
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0;
+    const QString folder = dir() + QStringLiteral("/shared");
+    const QString lock = folder + QStringLiteral("/RANKS.INI.lock");
+    const QByteArray lockName = QFile::encodeName(lock);
+    enum class Make { Folder, DanglingLink, UnreadableOwnLock, OthersLockInStickyFolder, OthersFileToo };
+    const QString unusable = QStringLiteral("unusable ") + lock;
+    const struct {
+        const char *name;
+        Make make;
+        QString state;
+    } cases[] = {
+        {"a folder", Make::Folder, unusable},
+        {"a link to nothing", Make::DanglingLink, unusable},
+        {"the player's own lock with mode 000, left by a killed copy", Make::UnreadableOwnLock, unusable},
+        {"another user's lock left by a killed copy in a shared folder", Make::OthersLockInStickyFolder, unusable},
+        // Only the owner may rename over the file there: it is written in place, under the lock
+        // on the file alone.
+        {"another user's lock and file in a shared folder", Make::OthersFileToo, QStringLiteral("held")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool othersLock = c.make == Make::OthersLockInStickyFolder || c.make == Make::OthersFileToo;
+        const bool asNobody = root && (c.make == Make::UnreadableOwnLock || othersLock);
+        if (othersLock && !root) {
+            std::cout << "TUMBLO-SKIP: another user's lock needs root to make\n";
+            continue;
+        }
+        if (asNobody && !nobody) {
+            std::cout << "TUMBLO-SKIP: no user nobody here\n";
+            continue;
+        }
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString record = folder + QStringLiteral("/RANKS.INI");
+        test::writeBytes(record, FormatRecordBytes(ResetRecordTexts()));
+        OtherCopy other(folder);
+        switch (c.make) {
+        case Make::Folder: ASSERT_TRUE(QDir().mkdir(lock)); break;
+        case Make::DanglingLink: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone"), lock)); break;
+        case Make::UnreadableOwnLock:
+        case Make::OthersLockInStickyFolder:
+        case Make::OthersFileToo:
+            other.holdLock();
+            other.die();
+            break;
+        }
+        if (c.make == Make::UnreadableOwnLock) {
+            ASSERT_EQ(::chmod(lockName.constData(), 0), 0);
+        }
+        std::optional<uid_t> user;
+        if (asNobody) {
+            user = nobody->pw_uid;
+            ASSERT_EQ(::chmod(QFile::encodeName(dir()).constData(), 0711), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0666), 0);
+            if (c.make == Make::UnreadableOwnLock) {
+                for (const QString &path : {folder, record, lock})
+                    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            } else {
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+                if (c.make == Make::OthersLockInStickyFolder) { // the player's own file
+                    ASSERT_EQ(::lchown(QFile::encodeName(record).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+                }
+            }
+        }
+        const QString state = other.lockState(user);
+        if (state.isEmpty() && asNobody) {
+            std::cout << "TUMBLO-SKIP: the other copy cannot run as nobody here\n";
+            continue;
+        }
+        EXPECT_EQ(state, c.state);
+        EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock)) << "left as it was";
+        EXPECT_EQ(test::readBytes(record), FormatRecordBytes(ResetRecordTexts()));
     }
 }
 

@@ -3,6 +3,7 @@
 //   check <set> <rows> <score> <name>  the record check of an ended game, the name box answered
 //   delete                             the records window's delete, answered Yes
 //   lock                               holds the record lock, says "locked", waits for stdin to close
+//   lockstate                          tries the record lock as a change does, says what came of it
 #include "CheckRecord.h"
 #include "GlyphButton.h"
 #include "ModalAnswers.h"
@@ -15,10 +16,34 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "held", "unlocked", "busy" or "unusable <lock file>".
+int tellLockState(const QString &folder)
+{
+    using namespace tumblo;
+    SetRecordDirectoryForTesting(folder);
+    const RecordLock lock;
+    static const char *const names[] = {"held", "unlocked", "busy", "unusable"};
+    std::printf("%s", names[int(lock.state())]);
+    if (lock.state() == LockState::Unusable)
+        std::printf(" %s", qPrintable(lock.lockFileName()));
+    std::puts("");
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     using namespace tumblo;
+    if (argc == 3 && std::strcmp(argv[2], "lockstate") == 0) {
+        // No windows: it may run as another user, who has no desktop.
+        QCoreApplication app(argc, argv);
+        return tellLockState(app.arguments().at(1));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // the player's data folder; followed afresh on every use.
 #include "RecordFile.h"
 #include "RecordParse.h"
+#include "RecordStore.h"
 #include "RecordTestSupport.h"
 
 #include <QFileInfo>
@@ -16,72 +17,8 @@ namespace tumblo {
 namespace {
 
 using test::ScopedEnv;
+using test::Rights;
 using test::ScopedMount;
-
-// Takes write access away the way the running user meets it: read-only bind mounts for root,
-// who ignores modes, the mode bits for anyone else. Everything is given back on destruction.
-class Rights
-{
-public:
-    Rights() = default;
-    Rights(const Rights &) = delete;
-    Rights &operator=(const Rights &) = delete;
-    ~Rights() { restore(); }
-
-    bool readOnlyFolder(const QString &folder) { return readOnly(folder, 0555); }
-    bool readOnlyFile(const QString &file) { return readOnly(file, 0444); }
-
-    // A read-only folder holding a file that can still be written.
-    bool readOnlyFolderWritableFile(const QString &folder, const QString &file)
-    {
-        if (!readOnlyFolder(folder))
-            return false;
-        if (!asRoot())
-            return true;
-        auto mount = std::make_unique<ScopedMount>();
-        const bool ok = mount->bindReadWrite(file);
-        m_error = mount->error();
-        m_mounts.push_back(std::move(mount));
-        return ok;
-    }
-
-    void restore()
-    {
-        while (!m_mounts.empty())
-            m_mounts.pop_back(); // innermost first
-        for (const auto &[path, mode] : m_modes)
-            ::chmod(QFile::encodeName(path).constData(), mode);
-        m_modes.clear();
-    }
-
-    std::string error() const { return m_error; }
-
-private:
-    static bool asRoot() { return ::geteuid() == 0; }
-
-    bool readOnly(const QString &path, mode_t mode)
-    {
-        if (asRoot()) {
-            auto mount = std::make_unique<ScopedMount>();
-            const bool ok = mount->bindReadOnly(path);
-            m_error = mount->error();
-            m_mounts.push_back(std::move(mount));
-            return ok;
-        }
-        struct stat st {};
-        const QByteArray name = QFile::encodeName(path);
-        if (::stat(name.constData(), &st) != 0 || ::chmod(name.constData(), mode) != 0) {
-            m_error = std::strerror(errno);
-            return false;
-        }
-        m_modes.emplace_back(path, st.st_mode & 07777);
-        return true;
-    }
-
-    std::vector<std::unique_ptr<ScopedMount>> m_mounts;
-    std::vector<std::pair<QString, mode_t>> m_modes;
-    std::string m_error;
-};
 
 const RecordTexts kOld{"12", "Old", "34", "Old"};
 const RecordTexts kNew{"56", "New", "78", "New"};
@@ -140,15 +77,15 @@ TEST_F(RecordLocation, TableOfPlaces)
         {"writable folder and file", Folder::Writable, File::Writable, Xdg::Absolute, Place::Beside},
         {"read-only file", Folder::Writable, File::ReadOnly, Xdg::Absolute, Place::Xdg},
         {"read-only folder, no file", Folder::ReadOnly, File::None, Xdg::Absolute, Place::Xdg},
-        // The file could be written in place, but not replaced whole through a temporary file.
-        {"read-only folder, writable file", Folder::ReadOnly, File::Writable, Xdg::Absolute, Place::Xdg},
+        // Not replaced through a temporary file there, but written in place.
+        {"read-only folder, writable file", Folder::ReadOnly, File::Writable, Xdg::Absolute, Place::Beside},
         {"read-only folder and file", Folder::ReadOnly, File::ReadOnly, Xdg::Absolute, Place::Xdg},
         {"XDG_DATA_HOME unset", Folder::ReadOnly, File::None, Xdg::Unset, Place::Home},
         {"XDG_DATA_HOME empty", Folder::ReadOnly, File::None, Xdg::Empty, Place::Home},
         {"XDG_DATA_HOME relative", Folder::ReadOnly, File::None, Xdg::Relative, Place::Home},
         {"writable folder, XDG_DATA_HOME unset", Folder::Writable, File::None, Xdg::Unset, Place::Beside},
         // Only a file can hold the records; a link is followed, as the player may keep the file
-        // elsewhere on purpose.
+        // elsewhere on purpose, and the file is then judged and named where it really is.
         {"a folder in the file's place", Folder::Writable, File::Folder, Xdg::Absolute, Place::Xdg},
         {"a link to a device", Folder::Writable, File::DeviceLink, Xdg::Absolute, Place::Xdg},
         {"a link to a file elsewhere", Folder::Writable, File::LinkToFile, Xdg::Absolute, Place::Beside},
@@ -193,7 +130,8 @@ TEST_F(RecordLocation, TableOfPlaces)
         if (!made)
             GTEST_SKIP() << "cannot take write access away here: " << rights.error();
 
-        const QString expected = c.place == Place::Beside ? beside
+        const QString expected = c.file == File::LinkToFile ? elsewhere
+                                 : c.place == Place::Beside ? beside
                                  : c.place == Place::Xdg  ? xdg + QStringLiteral("/tumblo/RANKS.INI")
                                                           : homeDir.path() + QStringLiteral("/.local/share/tumblo/RANKS.INI");
         EXPECT_EQ(RecordFileName(), expected);
@@ -216,6 +154,34 @@ TEST_F(RecordLocation, TableOfPlaces)
         rights.restore();
         SetRecordDirectoryForTesting(QString());
     }
+}
+
+TEST_F(RecordLocation, LinkIntoAFolderThePlayerCannotWrite)
+{
+    // The usual shared score file: the folder is not the player's, the file is.
+    const QString shared = home() + QStringLiteral("/shared");
+    const QString target = shared + QStringLiteral("/scores.ini");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    test::writeBytes(target, FormatRecordBytes(kOld));
+    ASSERT_TRUE(QFile::link(target, besidePath()));
+    ScopedEnv xdgEnv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    Rights rights;
+    if (!rights.readOnlyFolderWritableFile(shared, target))
+        GTEST_SKIP() << "TUMBLO-SKIP: cannot take write access away here: " << rights.error();
+
+    EXPECT_EQ(RecordFileName(), target);
+    const LoadedRecords before = LoadRecords();
+    EXPECT_EQ(before.texts, kOld);
+    const RecordChange stored = StoreBeatenRecords(before, {true, false}, 99, 0, "Me");
+    EXPECT_TRUE(stored.written);
+    EXPECT_EQ(test::readBytes(target), FormatRecordBytes({"99", "Me", "34", "Old"}));
+    const LoadedRecords deleted = DeleteShownRecords(kOld, 7);
+    EXPECT_EQ(deleted.outcome, LoadOutcome::Read);
+    EXPECT_EQ(deleted.texts, (RecordTexts{"99", "Me", "0", AnonymousName()}));
+    EXPECT_EQ(QFileInfo(besidePath()).symLinkTarget(), target) << "the link stays";
+    const auto entries = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
+    EXPECT_EQ(QDir(shared).entryList(entries), QStringList{QStringLiteral("scores.ini")});
+    EXPECT_FALSE(QFileInfo::exists(dataHome())) << "nothing went to the player's data folder";
 }
 
 TEST_F(RecordLocation, WithoutHomeTheHomeComesFromThePasswordDatabase)

@@ -17,7 +17,12 @@
 #include <optional>
 #include <string>
 #include <ostream>
+#include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 // Failure messages show bytes as an escaped text rather than a list of chars.
 inline void PrintTo(const QByteArray &bytes, std::ostream *os)
@@ -202,6 +207,71 @@ private:
     }
 
     QString m_target;
+    std::string m_error;
+};
+
+// Takes write access away the way the running user meets it: read-only bind mounts for root,
+// who ignores modes, the mode bits for anyone else. Everything is given back on destruction.
+class Rights
+{
+public:
+    Rights() = default;
+    Rights(const Rights &) = delete;
+    Rights &operator=(const Rights &) = delete;
+    ~Rights() { restore(); }
+
+    bool readOnlyFolder(const QString &folder) { return readOnly(folder, 0555); }
+    bool readOnlyFile(const QString &file) { return readOnly(file, 0444); }
+
+    // A read-only folder holding a file that can still be written.
+    bool readOnlyFolderWritableFile(const QString &folder, const QString &file)
+    {
+        if (!readOnlyFolder(folder))
+            return false;
+        if (!asRoot())
+            return true;
+        auto mount = std::make_unique<ScopedMount>();
+        const bool ok = mount->bindReadWrite(file);
+        m_error = mount->error();
+        m_mounts.push_back(std::move(mount));
+        return ok;
+    }
+
+    void restore()
+    {
+        while (!m_mounts.empty())
+            m_mounts.pop_back(); // innermost first
+        for (const auto &[path, mode] : m_modes)
+            ::chmod(QFile::encodeName(path).constData(), mode);
+        m_modes.clear();
+    }
+
+    std::string error() const { return m_error; }
+
+private:
+    static bool asRoot() { return ::geteuid() == 0; }
+
+    bool readOnly(const QString &path, mode_t mode)
+    {
+        if (asRoot()) {
+            auto mount = std::make_unique<ScopedMount>();
+            const bool ok = mount->bindReadOnly(path);
+            m_error = mount->error();
+            m_mounts.push_back(std::move(mount));
+            return ok;
+        }
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &st) != 0 || ::chmod(name.constData(), mode) != 0) {
+            m_error = std::strerror(errno);
+            return false;
+        }
+        m_modes.emplace_back(path, st.st_mode & 07777);
+        return true;
+    }
+
+    std::vector<std::unique_ptr<ScopedMount>> m_mounts;
+    std::vector<std::pair<QString, mode_t>> m_modes;
     std::string m_error;
 };
 

@@ -26,8 +26,9 @@ void CheckRecord(const QString &pieceSetName, std::int32_t Lines, std::int32_t S
         // Both beaten: the rows record's holder is proposed, and the one name serves both.
         const QByteArray name = AskRecordName(beaten.lines ? held.BestLinesName : held.BestScoreName, window);
         // Another copy of the game may have changed the file while the name box was open.
-        if (!StoreBeatenRecords(held, beaten, Lines, Score, name))
-            ShowWarning(window, QStringLiteral("写文件失败,请检查磁盘"));
+        const RecordChange change = StoreBeatenRecords(loaded, beaten, Lines, Score, name, WaitInWindow(window));
+        if (!change.written)
+            ShowWarning(window, ChangeFailedText(RecordAction::Store, change.lock, change.lockFile));
     }
     Form3.exec();
 }

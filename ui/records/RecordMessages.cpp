@@ -3,10 +3,20 @@
 
 #include "DialogFrame.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace tumblo {
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+
+} // namespace
 
 void ShowWarning(QWidget *parent, const QString &text)
 {
@@ -23,6 +33,56 @@ bool AskYesNo(QWidget *parent, const QString &title, const QString &text)
     box.setWindowModality(Qt::ApplicationModal);
     FixDialogFrame(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+RecordLockWait WaitInWindow(QWidget *parent)
+{
+    return [parent](const std::function<bool()> &settled) {
+        // Another copy's change takes milliseconds: a window flashing up for that would only
+        // puzzle the player.
+        for (int i = 0; i < 2; ++i) {
+            QThread::msleep(30);
+            if (settled())
+                return true;
+        }
+        // The same modal frame as every other record message, so nothing of the game can run
+        // meanwhile; its own timer tries the lock again. It has no button: it closes by itself.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("请稍候"),
+                        QStringLiteral("另一个游戏正在保存纪录,请稍候"), QMessageBox::NoButton, parent);
+        box.setStandardButtons(QMessageBox::NoButton);
+        box.setWindowModality(Qt::ApplicationModal);
+        FixDialogFrame(box);
+        const QDeadlineTimer deadline(kRecordLockWaitMilliseconds);
+        bool done = false;
+        QTimer poll;
+        poll.setInterval(kPollMilliseconds);
+        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+            done = settled();
+            if (done || deadline.hasExpired()) {
+                poll.stop();
+                box.done(0);
+            }
+        });
+        poll.start();
+        box.exec();
+        return done;
+    };
+}
+
+QString ChangeFailedText(RecordAction action, LockState lock, const QString &lockFile)
+{
+    switch (lock) {
+    case LockState::Busy:
+        return action == RecordAction::Store ? QStringLiteral("另一个游戏正在保存纪录,本次纪录未能保存")
+                                             : QStringLiteral("另一个游戏正在保存纪录,纪录未能删除,请稍后再试");
+    case LockState::Unusable:
+        return QStringLiteral("纪录锁文件无法使用,请检查:\n") + QDir::toNativeSeparators(lockFile);
+    case LockState::Held:
+    case LockState::Unlocked:
+        break;
+    }
+    return action == RecordAction::Store ? QStringLiteral("写文件失败,请检查磁盘")
+                                         : QStringLiteral("初始化文件失败,请检查磁盘");
 }
 
 } // namespace tumblo

@@ -98,7 +98,7 @@ void TForm3::showEvent(QShowEvent *event)
         CentreOnScreen(*this);
 }
 
-void TForm3::showRecords(const RecordTexts &texts)
+void TForm3::showRecords(const RecordTexts &texts, int lines)
 {
     // Shown as stored: nothing converted or checked, only decoded for the screen.
     setCaption(Label2, FromGbk(texts.BestLines));
@@ -106,6 +106,7 @@ void TForm3::showRecords(const RecordTexts &texts)
     setCaption(Label5, FromGbk(texts.BestScore));
     setCaption(Label6, FromGbk(texts.BestScoreName));
     m_shown = texts;
+    m_shownLines = lines;
 }
 
 void TForm3::Form3Show()
@@ -114,7 +115,7 @@ void TForm3::Form3Show()
     if (loaded.outcome == LoadOutcome::Failed)
         ShowWarning(parentWidget(), QStringLiteral("读写文件失败,请检查磁盘"));
     else
-        showRecords(loaded.texts);
+        showRecords(loaded.texts, loaded.lines);
     // Each opening starts on the OK button, so Enter closes the dialog.
     BitBtn1->setFocus();
 }
@@ -124,11 +125,11 @@ void TForm3::BitBtn2Click()
     if (!AskYesNo(this, QStringLiteral("请问"), QStringLiteral("真的想要删除最高纪录?")))
         return;
     // What the player saw is deleted; a record another copy stored since stays.
-    const LoadedRecords after = DeleteShownRecords(m_shown);
+    const LoadedRecords after = DeleteShownRecords(m_shown, m_shownLines, WaitInWindow(this));
     if (after.outcome == LoadOutcome::Failed)
-        ShowWarning(this, QStringLiteral("初始化文件失败,请检查磁盘"));
+        ShowWarning(this, ChangeFailedText(RecordAction::Delete, after.lock, after.lockFile));
     else
-        showRecords(after.texts);
+        showRecords(after.texts, after.lines);
 }
 
 } // namespace tumblo

@@ -43,10 +43,11 @@ protected:
 
 private:
     QLabel *addLabel(int left, int top, const QString &text);
-    void showRecords(const RecordTexts &texts);
+    void showRecords(const RecordTexts &texts, int lines);
 
     // The texts the labels show, once they have been filled from the file.
     std::optional<RecordTexts> m_shown;
+    int m_shownLines = 0; // complete lines in the file they were read from
 };
 
 } // namespace tumblo
