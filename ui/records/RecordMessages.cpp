@@ -65,6 +65,13 @@ RecordLockWait WaitInWindow(QWidget *parent)
         });
         poll.start();
         box.exec();
+        poll.stop();
+        // A program told to end leaves its event loops at once: the lock is still waited for, so
+        // the record being stored is not lost.
+        while (!done && !deadline.hasExpired()) {
+            QThread::msleep(kPollMilliseconds);
+            done = settled();
+        }
         return done;
     };
 }
