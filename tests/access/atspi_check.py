@@ -38,7 +38,7 @@ def check(condition, message):
         failures.append(message)
 
 
-def wait_for(find, seconds=20.0):
+def wait_for(find, seconds=30.0):
     """Polls find() until it returns something, running the event loop meanwhile."""
     end = time.monotonic() + seconds
     context = GLib.MainContext.default()
@@ -136,12 +136,19 @@ def main():
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             notes.append(event.source.name)
 
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.childCount
+    except Exception as error:
+        skip(f"the accessibility bus did not start ({error})")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     process = subprocess.Popen([game], env=env)
     try:
-        app = wait_for(find_app)
+        # Bounds for a loaded machine, not timings: each is a wait for the game to get there.
+        app = wait_for(find_app, seconds=60)
         if app is None:
-            skip("the game never appeared on the accessibility bus")
+            failures.append("the game never appeared on the accessibility bus")
+            return report()
         play = wait_for(lambda: find(app, pyatspi.ROLE_FRAME))
         check(play is not None, "no play window on the bus")
         # The start-up tick has prepared the first game once the start button is there.
@@ -185,10 +192,14 @@ def main():
         except subprocess.TimeoutExpired:
             process.kill()
 
+    return report()
+
+
+def report():
     for failure in failures:
         print(f"FAIL: {failure}")
     print("atspi: %d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    sys.exit(1 if failures else 0)
+    return 1 if failures else 0
 
 
-main()
+sys.exit(main())
