@@ -167,7 +167,7 @@ def main():
 
         if start is not None:
             press(start)
-            check(wait_for(lambda: "游戏开始, 等级 1" in notes, seconds=10) is not None,
+            check(wait_for(lambda: "游戏开始, 等级 1" in notes) is not None,
                   f"no notification of the start; heard {notes}")
 
         menu_item = find_hidden(play, pyatspi.ROLE_MENU_ITEM, "开局设定(T)...")
