@@ -6,6 +6,8 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translat
           libx11-dev libxkbcommon-dev libxcb1-dev libsdl2-dev
           # real desktops for the tests that need one: X with a window manager, and Wayland
           xvfb xauth openbox xfwm4 kwin-x11 kwin-style-breeze mutter dbus-daemon weston x11-utils xdotool
+          # the accessibility bus and its Python reader, for the screen reader's view of the game
+          at-spi2-core python3-pyatspi
           # building and checking the Debian package
           dpkg-dev fakeroot file desktop-file-utils appstream lintian)
 missing=()

@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
 
@@ -53,6 +54,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("帮助内容"));
+    Memo1->verticalScrollBar()->setAccessibleName(QStringLiteral("帮助内容滚动条"));
     QStringList lines;
     for (const char *line : kHelpLines)
         lines << QString::fromUtf8(line);
@@ -71,6 +74,9 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
 void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        CentreOnScreen(*this);
+    if (event->spontaneous())
+        return; // restored from minimised, not a new opening
+    CentreOnScreen(*this);
+    // Every opening starts where the first did, not on the text last read.
+    BitBtn1->setFocus();
 }

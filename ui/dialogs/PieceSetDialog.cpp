@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 #include "PiecePicture.h"
 #include "ProgramClick.h"
+#include "ShapeNames.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -55,6 +56,9 @@ void TForm2::buildControls()
     Image1 = new QLabel(this);
     Image1->setGeometry(8, 8, kPiecePictureWidth, kPiecePictureHeight);
     Image1->setPixmap(QPixmap::fromImage(PiecePicture()));
+    Image1->setAccessibleName(QStringLiteral("方块形状图"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("25种方块的形状, 每行7种, 每种下方是它的选择框"));
 
     for (const BoxRow &row : kBoxRows) {
         int type = row.firstType;
@@ -62,6 +66,7 @@ void TForm2::buildControls()
             auto *box = new QCheckBox(this);
             box->setGeometry(left, row.top, 17, 17);
             box->setChecked(SevenSet(type));
+            box->setAccessibleName(QStringLiteral("方块%1: %2").arg(type).arg(ShapeFormName(type)));
             CheckBoxes[type++] = box;
         }
     }
@@ -201,6 +206,8 @@ void TForm2::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return; // restored from minimised, not a new opening
     CentreOnScreen(*this);
+    // Every opening starts where the first did, not on the control last used.
+    BitBtn1->setFocus();
     FormShow();
 }
 

@@ -55,6 +55,11 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget *parent) : QDialog(parent)
     ScrollBar2 = new QScrollBar(Qt::Horizontal, this);
     ScrollBar2->setGeometry(56, 104, 201, 17);
     SetUpStepScrollBar(ScrollBar2, 1, 9, 1);
+    // Each bar is named by the caption above it, which is also its label for screen readers.
+    ScrollBar1->setAccessibleName(QStringLiteral("开始层数"));
+    ScrollBar2->setAccessibleName(QStringLiteral("开始等级"));
+    Label1->setBuddy(ScrollBar1);
+    Label2->setBuddy(ScrollBar2);
 
     OKBtn = new GlyphButton(QStringLiteral("确定"), OkGlyph(), this);
     OKBtn->setGeometry(48, 172, 105, 27);
@@ -129,6 +134,8 @@ void TBtnBottomDlg::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return; // restored from minimised, not a new opening
     CentreOnScreen(*this);
+    // Every opening starts where the first did, not on the control last used.
+    OKBtn->setFocus();
     FormShow();
 }
 

@@ -128,6 +128,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProgramIcon->setGeometry(56, 24, 153, 113);
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setPixmap(TitlePicture());
+    ProgramIcon->setAccessibleName(QStringLiteral("Tumblo 标题图"));
+    ProgramIcon->setAccessibleDescription(
+        QStringLiteral("黑底上点阵写成的 Tumblo 字样, 下面是几块彩色方块"));
 
     auto *ok = new GlyphButton(QStringLiteral("确定"), OkGlyph(), this);
     ok->setGlyphMargin(2);

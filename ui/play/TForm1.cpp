@@ -121,6 +121,7 @@ void TForm1::BuildControls()
     SpeedButton1->setFont(uiFont(Face::System, 32));
     setTextColour(SpeedButton1, QPalette::ButtonText, kClGreen);
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    SetUpAccess(*canvas);
 }
 
 void TForm1::FormCreate()

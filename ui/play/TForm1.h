@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace tumblo {
 
+class Announcer;
 class AppWindows;
 class BevelFrame;
 class CellBoard;
@@ -196,6 +197,18 @@ private:
     void SetUpKeyWatch();
     void ReleaseHeldKeys();
     KeyCarryGuard *m_keyGuard = nullptr;
+
+    // Assistive technology (TForm1Access.cpp).
+public:
+    // The news last given to screen readers.
+    const Announcer &announcer() const { return *m_announcer; }
+
+private:
+    enum class Happening { Start, Pause, Continue, LevelRise, End };
+    void SetUpAccess(CellBoard &canvas);
+    QString DescribePlayArea() const;
+    void Announce(Happening happening);
+    Announcer *m_announcer = nullptr;
 
     // Game controllers (TForm1Pads.cpp).
 public:

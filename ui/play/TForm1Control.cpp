@@ -28,7 +28,11 @@ void TForm1::SetButton(const QString &caption, const QColor &colour)
     SpeedButton1->setPalette(palette);
 }
 
-void TForm1::MarkPlayRunning() { SetButton(kCaptionPause, QColor(kClYellow)); }
+void TForm1::MarkPlayRunning()
+{
+    SetButton(kCaptionPause, QColor(kClYellow));
+    Announce(Happening::Start);
+}
 
 void TForm1::SetFallInterval(std::uint16_t ms) { Timer1->setInterval(ms); }
 
@@ -149,9 +153,11 @@ void TForm1::PauseOrResume()
         SetButton(kCaptionPause, QColor(kClYellow));
         game.Paused = 0;
         Timer1->setEnabled(true);
+        Announce(caption == kCaptionStart ? Happening::Start : Happening::Continue);
     } else {
         SetButton(kCaptionContinue, QColor(kClGreen));
         game.Paused = 1;
+        Announce(Happening::Pause);
     }
 }
 

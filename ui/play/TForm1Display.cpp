@@ -70,6 +70,7 @@ void TForm1::StartLevelBanner()
     // since start-up would, so the banner stays up as long as under such a timer; a banner
     // started again while up keeps the count running.
     Timer4->setEnabledAfter(MsToNextTick(m_bannerPhase.elapsed(), Timer4->interval()));
+    Announce(Happening::LevelRise);
     if (!Cells)
         return;
     Cells->setBannerText(QString::number(game.Level));

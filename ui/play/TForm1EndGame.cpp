@@ -27,6 +27,7 @@ void TForm1::EndGame()
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
     if (game.GameOver == 0) {
+        Announce(Happening::End);
         {
             const InputHold hold(m_inputHolds);
             // The windows come up under the player's hands: a key held or pressed as the game

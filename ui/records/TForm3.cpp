@@ -54,6 +54,10 @@ TForm3::TForm3(QWidget *parent)
     Label4 = addLabel(32, 32, QStringLiteral("分数:"));
     Label5 = addLabel(80, 32, kUnfilledNumber);
     Label6 = addLabel(168, 32, kUnfilledName);
+    // The watermark is painted, so it is named; each caption labels its number.
+    Panel1->setAccessibleName(Panel1->caption().remove(QLatin1Char(' ')));
+    Label1->setBuddy(Label2);
+    Label4->setBuddy(Label5);
 
     BitBtn1 = new GlyphButton(QStringLiteral("确定"), OkGlyph(), this);
     BitBtn1->setGeometry(24, 72, 97, 33);
@@ -105,6 +109,9 @@ void TForm3::showRecords(const RecordTexts &texts, int lines)
     setCaption(Label3, FromGbk(texts.BestLinesName));
     setCaption(Label5, FromGbk(texts.BestScore));
     setCaption(Label6, FromGbk(texts.BestScoreName));
+    // A screen reader reads this as the window opens: both records, in one sentence each.
+    setAccessibleDescription(QStringLiteral("层数纪录 %1, %2。分数纪录 %3, %4。")
+                                 .arg(Label2->text(), Label3->text(), Label5->text(), Label6->text()));
     m_shown = texts;
     m_shownLines = lines;
 }
