@@ -14,7 +14,7 @@
 #include <QProcess>
 
 #include <grp.h>
-#include <iostream>
+#include <string>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -284,16 +284,18 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
         // on the file alone.
         {"another user's lock and file in a shared folder", Make::OthersFileToo, QStringLiteral("held")},
     };
+    // Rows that cannot run here are named at the end, and the case counts as skipped.
+    std::string skipped;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const bool othersLock = c.make == Make::OthersLockInStickyFolder || c.make == Make::OthersFileToo;
         const bool asNobody = root && (c.make == Make::UnreadableOwnLock || othersLock);
         if (othersLock && !root) {
-            std::cout << "TUMBLO-SKIP: another user's lock needs root to make\n";
+            skipped += std::string(" ") + c.name + " (another user's lock needs root to make);";
             continue;
         }
         if (asNobody && !nobody) {
-            std::cout << "TUMBLO-SKIP: no user nobody here\n";
+            skipped += std::string(" ") + c.name + " (no user nobody here);";
             continue;
         }
         ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -331,13 +333,15 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
         }
         const QString state = other.lockState(user);
         if (state.isEmpty() && asNobody) {
-            std::cout << "TUMBLO-SKIP: the other copy cannot run as nobody here\n";
+            skipped += std::string(" ") + c.name + " (the other copy cannot run as nobody here);";
             continue;
         }
         EXPECT_EQ(state, c.state);
         EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock)) << "left as it was";
         EXPECT_EQ(test::readBytes(record), FormatRecordBytes(ResetRecordTexts()));
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << "TUMBLO-SKIP: rows that could not run here:" << skipped;
 }
 
 } // namespace
