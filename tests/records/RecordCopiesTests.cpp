@@ -14,9 +14,9 @@
 #include <QProcess>
 
 #include <grp.h>
-#include <string>
 #include <optional>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
