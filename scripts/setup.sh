@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, run and be tested, where they are missing.
+# Installs the Debian 12 packages the game needs to build, run and be tested, where they are missing,
+# and any more named on the command line (scripts/orca-check.sh asks for the screen reader).
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-wayland
           fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev valgrind
@@ -9,7 +10,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translat
           # the accessibility bus and its Python reader, for the screen reader's view of the game
           at-spi2-core python3-pyatspi
           # building and checking the Debian package
-          dpkg-dev fakeroot file desktop-file-utils appstream lintian)
+          dpkg-dev fakeroot file desktop-file-utils appstream lintian "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

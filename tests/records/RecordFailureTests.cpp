@@ -21,6 +21,16 @@ using test::ScopedMount;
 class RecordFailure : public test::RecordDirTest
 {
 protected:
+    // Takes every block left on the folder's disk.
+    void fillTheDisk()
+    {
+        QFile filler(QDir(dir()).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
     // Old records in place, then a write of new ones that must fail and change nothing.
     void expectWritesFailKeeping(const QByteArray &oldBytes)
     {
@@ -69,13 +79,7 @@ TEST_F(RecordFailure, FullDisk)
     ASSERT_TRUE(WriteRecordFile({"12", "Old", "34", "Old"}));
     const QByteArray oldBytes = fileBytes();
 
-    // Fill every remaining block.
-    QFile filler(QDir(dir()).filePath(QStringLiteral("filler")));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
+    fillTheDisk();
 
     expectWritesFailKeeping(oldBytes);
 }
@@ -88,12 +92,7 @@ TEST_F(RecordFailure, FullDiskUnderAFolderThePlayerCannotWrite)
         GTEST_SKIP() << "TUMBLO-SKIP: cannot mount a tmpfs here: " << disk.error();
     ASSERT_TRUE(WriteRecordFile({"12", "Old", "34", "Old"}));
     const QByteArray oldBytes = fileBytes();
-    QFile filler(QDir(dir()).filePath(QStringLiteral("filler")));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
+    fillTheDisk();
     if (!folder.bindReadOnly(dir()) || !file.bindReadWrite(recordPath()))
         GTEST_SKIP() << "TUMBLO-SKIP: cannot make a read-only folder here: " << folder.error() << file.error();
 
