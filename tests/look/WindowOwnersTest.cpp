@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "DesktopSession.h"
 #include "GlyphButton.h"
+#include "ModalWatch.h"
 #include "RecordFileTesting.h"
 #include "RecordMessages.h"
 #include "TForm1.h"
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,27 +34,30 @@ enum class Kind {
     Chooser, // Qt's colour chooser: only its owner is checked
 };
 
-// The modal windows that open while a command runs, each met by the next visit in turn. Polled
-// on single-shot timers, which keep firing inside the nested modal loops a visit may open.
-class ModalVisits : public QObject {
+// The modal windows that open while a command runs, each met by the next visit in turn, from the
+// modal watch's poll, which keeps running inside the nested loops a visit may open.
+class ModalVisits {
 public:
     using Visit = std::function<void(QWidget *)>;
 
-    explicit ModalVisits(std::vector<Visit> visits) : m_visits(std::move(visits)) { arm(); }
+    explicit ModalVisits(std::vector<Visit> visits)
+        : m_visits(std::move(visits)), m_watch(new ModalWatch([this](QWidget *modal) { visit(modal); }, 20))
+    {
+    }
+    ~ModalVisits()
+    {
+        if (m_watch)
+            m_watch->end();
+    }
+    ModalVisits(const ModalVisits &) = delete;
+    ModalVisits &operator=(const ModalVisits &) = delete;
 
     bool allMade() const { return m_next == m_visits.size(); }
     int unexpected = 0;
 
 private:
-    void arm() { QTimer::singleShot(20, this, [this] { poll(); }); }
-
-    void poll()
+    void visit(QWidget *modal)
     {
-        arm(); // first, so that polling goes on inside whatever the visit opens
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || m_handled.contains(modal))
-            return;
-        m_handled.append(modal);
         if (m_next < m_visits.size()) {
             m_visits[m_next++](modal);
         } else {
@@ -65,7 +68,7 @@ private:
 
     std::vector<Visit> m_visits;
     std::size_t m_next = 0;
-    QList<QPointer<QWidget>> m_handled;
+    QPointer<ModalWatch> m_watch;
 };
 
 void closeWindow(QWidget *window)
@@ -223,6 +226,8 @@ TEST_F(WindowOwners, UnderKWinAMinimisedDialogTakesThePlayWindowAlong)
     };
     const ModalVisits::Visit minimiseAndRestore = [&](QWidget *records) {
         EXPECT_TRUE(managed(*records));
+        // As a player would: the title-bar box of a dialog that has come up in front.
+        EXPECT_TRUE(eventually([&] { return QApplication::activeWindow() == records; }));
         records->showMinimized();
         EXPECT_TRUE(eventually([&] { return iconic(*records) && iconic(play); }))
             << "records iconic: " << iconic(*records) << ", play window iconic: " << iconic(play);
