@@ -8,6 +8,7 @@
 #include "PlayColours.h"
 #include "Random.h"
 #include "Shapes.h"
+#include "SizeInAnyState.h"
 #include "TAboutBox.h"
 #include "X11Calls.h"
 
@@ -62,6 +63,8 @@ TForm1::TForm1(AppWindows &windows, RandomSource *random)
     SetUpPads();
     // A text field left open (the name box at the end of a game) stops blinking after a while.
     new CursorBlinkRest(this);
+    // Maximised or fullscreen by the desktop, every window keeps its cells and layout.
+    new SizeInAnyState(this);
     BuildControls();
     BuildMenu();
     FormCreate();

@@ -1,0 +1,23 @@
+// Fixed-size windows that take any size a Wayland compositor gives them, content kept as drawn.
+#pragma once
+
+#include <QObject>
+
+namespace tumblo {
+
+// A compositor may put any window in a state of its own size (maximised, fullscreen, tiled), by
+// a box of Qt's title bar or its own rule, and closes the connection of a client whose maximised
+// window then commits another size. Qt clamps the configured size to the window's maximum, so on
+// Wayland every fixed-size top-level window gets no maximum on its native window: the widget keeps
+// its fixed size, the content stays at the top-left of the larger surface, and the widget's size
+// comes back when the state is left. X needs nothing: the window managers keep to the size hints.
+class SizeInAnyState : public QObject {
+public:
+    // Watches every top-level window of the application while parent lives.
+    explicit SizeInAnyState(QObject *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace tumblo
