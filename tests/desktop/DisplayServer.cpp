@@ -195,29 +195,50 @@ bool DisplayServer::startWindowManager(WindowManager manager)
 
 bool DisplayServer::startWeston()
 {
+    return startCompositor(WaylandCompositor::Weston);
+}
+
+bool DisplayServer::startCompositor(WaylandCompositor compositor)
+{
     dieWithTest(m_process);
     if (!m_runtime.isValid()) // QTemporaryDir makes it 0700, as a runtime folder must be
         return fail(QStringLiteral("no runtime folder"));
     m_display = QByteArrayLiteral("tumblo-test-wayland");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString program;
+    QStringList arguments;
+    if (compositor == WaylandCompositor::Weston) {
+        program = QStringLiteral("weston");
+        arguments = {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                     QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
+                     QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                     QStringLiteral("--socket=") + QString::fromLatin1(m_display)};
+    } else {
+        // GNOME's compositor with no output device and no X server; it talks on the session bus.
+        program = QStringLiteral("mutter");
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return fail(QStringLiteral("mutter is not installed"));
+        if (!startSessionBus())
+            return false;
+        environment = sessionEnvironment();
+        arguments = {QStringLiteral("--wayland"), QStringLiteral("--headless"), QStringLiteral("--no-x11"),
+                     QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
+                     QStringLiteral("--wayland-display=") + QString::fromLatin1(m_display)};
+    }
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("weston"),
-                    {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                     QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
-                     QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
-                     QStringLiteral("--socket=") + QString::fromLatin1(m_display)});
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(kStartMs))
-        return fail(QStringLiteral("weston does not start"));
+        return fail(program + QStringLiteral(" does not start"));
     const QByteArray socket = WaylandSocketPath(m_display, runtimeDir());
     QElapsedTimer clock;
     clock.start();
     while (!CanConnectWayland(socket)) {
         if (clock.elapsed() > kStartMs || m_process.state() != QProcess::Running)
-            return fail(QStringLiteral("weston does not take connections"));
+            return fail(program + QStringLiteral(" does not take connections"));
         QThread::msleep(20);
     }
     return true;

@@ -1,6 +1,6 @@
 // Real display servers started for a test and stopped again by their process id: Xvfb, with a
 // window manager on it where one is needed (openbox, xfwm4 with its compositor, or kwin_x11), a
-// private session bus, and a headless Weston in a private runtime folder.
+// private session bus, and a headless Weston or mutter in a private runtime folder.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +15,8 @@ namespace tumblo::test {
 
 // The window managers a test can run on Xvfb, each a Debian package of its own.
 enum class WindowManager { Openbox, Xfwm4, KWin, Mutter };
+// The Wayland compositors a test can run headless.
+enum class WaylandCompositor { Weston, Mutter };
 
 // The program a window manager runs as, and the name it gives itself on the root window.
 QString WindowManagerProgram(WindowManager manager);
@@ -34,6 +36,8 @@ public:
     // Xvfb's command line.
     bool startXvfb(const QStringList &extra = {});
     bool startWeston();
+    // Headless, in the private runtime folder; mutter gets a session bus of its own first.
+    bool startCompositor(WaylandCompositor compositor);
     // On the Xvfb display: true once openbox manages it.
     bool startOpenbox() { return startWindowManager(WindowManager::Openbox); }
     // True once the window manager has named itself on the root window; it may need a moment
@@ -45,9 +49,9 @@ public:
     bool startSessionBus();
     void stop();
 
-    // ":N" for Xvfb; the socket name (for WAYLAND_DISPLAY) for Weston.
+    // ":N" for Xvfb; the socket name (for WAYLAND_DISPLAY) for a compositor.
     QByteArray display() const { return m_display; }
-    // Weston's XDG_RUNTIME_DIR.
+    // The compositor's XDG_RUNTIME_DIR.
     QByteArray runtimeDir() const { return QFile::encodeName(m_runtime.path()); }
     QString error() const { return m_error; }
 

@@ -1,5 +1,6 @@
-// The game on a Wayland desktop with no X server: a headless Weston, the platform chosen as the
-// game chooses it, the windows shown, and P starting a game; and the real program run there.
+// The game on a Wayland desktop with no X server: a headless Weston, or mutter when the first
+// argument is "mutter"; the platform chosen as the game chooses it, the windows shown, P starting
+// a game, the states the compositor may put a window in; and the real program run there.
 #include "AppWindows.h"
 #include "DisplayChoice.h"
 #include "DisplayServer.h"
@@ -26,7 +27,7 @@
 namespace tumblo {
 namespace {
 
-// Set up by main before the application exists; null when Weston could not start.
+// Set up by main before the application exists; null when the compositor could not start.
 test::DisplayServer *gWeston = nullptr;
 QString gWestonError;
 DisplayChoice gChoice;
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (!gWeston)
-            GTEST_SKIP() << "no headless Weston here: " << gWestonError.toStdString();
+            GTEST_SKIP() << "TUMBLO-SKIP: no headless compositor here: " << gWestonError.toStdString();
     }
 };
 
@@ -109,7 +110,10 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
 }
 
 // The compositor may put any window in a state of its own (Qt's title bar offers maximise): the
-// game keeps running at its size and layout, and is back as it was when the state is left.
+// window takes the size the state has, so the compositor accepts the frames it draws there (weston
+// ends a client whose maximised window keeps another size), the game keeps running at its size and
+// layout, and is back as it was when the state is left. The game asks its own window, which goes
+// through the same configure as the title bar's boxes.
 TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
 {
     QTemporaryDir recordDir;
@@ -122,20 +126,25 @@ TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
         QTest::qWait(100);
         form.SpeedButton1Click();
         const QSize size = form.size();
+        const QRect client = form.centralWidget()->geometry();
         const QRect button = form.SpeedButton1->geometry();
         for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
             SCOPED_TRACE(int(state));
             form.windowHandle()->setWindowState(state);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowHandle()->windowStates() & state; }, 5000))
-                << "the compositor took the state";
-            // Some frames drawn in the state, each a commit the compositor checks.
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.width() > size.width() && form.height() > size.height(); },
+                                        5000))
+                << "the window took the state's size: " << form.width() << "x" << form.height();
+            EXPECT_TRUE(form.windowHandle()->windowStates() & state);
+            // A frame drawn in the state and a round trip: the compositor has checked its size.
+            form.repaint();
+            QGuiApplication::sync();
             EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
-            EXPECT_EQ(form.SpeedButton1->geometry().size(), button.size());
+            EXPECT_EQ(form.centralWidget()->size(), client.size());
+            EXPECT_EQ(form.SpeedButton1->geometry(), button);
             form.windowHandle()->setWindowState(Qt::WindowNoState);
             EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
                 << form.width() << "x" << form.height();
-            EXPECT_EQ(form.SpeedButton1->geometry(), button);
+            EXPECT_EQ(form.centralWidget()->geometry(), client);
         }
     }
     SetRecordDirectoryForTesting(QString());
@@ -160,10 +169,12 @@ extern "C" const char *__lsan_default_suppressions()
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The platform must be settled before the application exists, so Weston starts first.
+    const bool mutter = argc > 1 && qstrcmp(argv[1], "mutter") == 0;
+    // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
-    // A bus of its own, which ends with the test, for the program it runs.
-    if (weston->startWeston() && weston->startSessionBus()) {
+    // A bus of its own, which ends with the test, for the program it runs; mutter starts with one.
+    if (mutter ? weston->startCompositor(tumblo::test::WaylandCompositor::Mutter)
+               : weston->startWeston() && weston->startSessionBus()) {
         qunsetenv("DISPLAY");
         qunsetenv("QT_QPA_PLATFORM");
         qputenv("WAYLAND_DISPLAY", weston->display());
