@@ -14,6 +14,9 @@
 #include "TestResult.h"
 
 #include <QApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
 
 namespace tumblo {
 namespace {
@@ -150,6 +154,101 @@ TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
     SetRecordDirectoryForTesting(QString());
 }
 
+// Remote input through mutter's remote desktop service, as a screen-sharing tool sends it. The
+// session lives as long as this object's connection.
+class RemoteInput
+{
+public:
+    bool start()
+    {
+        QDBusInterface desktop(kService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                               QStringLiteral("org.gnome.Mutter.RemoteDesktop"));
+        const QDBusReply<QDBusObjectPath> session = desktop.call(QStringLiteral("CreateSession"));
+        if (!session.isValid())
+            return false;
+        m_session = session.value().path();
+        return call(QStringLiteral("Start"), {});
+    }
+    bool moveBy(double dx, double dy)
+    {
+        return call(QStringLiteral("NotifyPointerMotionRelative"), {dx, dy});
+    }
+    bool click()
+    {
+        constexpr int kLeftButton = 0x110; // BTN_LEFT
+        return call(QStringLiteral("NotifyPointerButton"), {kLeftButton, true})
+               && call(QStringLiteral("NotifyPointerButton"), {kLeftButton, false});
+    }
+    // An evdev key code (linux/input-event-codes.h).
+    bool key(quint32 code)
+    {
+        return call(QStringLiteral("NotifyKeyboardKeycode"), {code, true})
+               && call(QStringLiteral("NotifyKeyboardKeycode"), {code, false});
+    }
+
+private:
+    static inline const QString kService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+    bool call(const QString &method, const QVariantList &arguments)
+    {
+        QDBusInterface session(kService, m_session, QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"));
+        const QDBusMessage reply = session.callWithArgumentList(QDBus::Block, method, arguments);
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    QString m_session;
+};
+
+// Counts the presses a window's widgets get.
+class MousePressCount : public QObject
+{
+public:
+    MousePressCount(QWidget &window, int &count) : m_count(count) { qApp->installEventFilter(this); m_window = &window; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int &m_count;
+    QWidget *m_window = nullptr;
+};
+
+// A click on the play window while one of its modal windows is open brings that window back in
+// front, and Escape then reaches it. mutter grants the activation only for the serial of a press.
+TEST_F(Wayland, ClickOnThePlayWindowLeavesTheModalWindowTheKeys)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    // Filling the screen, the play window is where the pointer goes whatever the placement.
+    form.windowHandle()->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() > 600; }, 5000));
+    RemoteInput input;
+    ASSERT_TRUE(input.start()) << "mutter's remote desktop service";
+    // The service makes its pointer in the background: the play window takes a click once it is up.
+    int presses = 0;
+    MousePressCount counter(form, presses);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        input.moveBy(-4000, -4000) && input.moveBy(60, 300) && input.click();
+        return presses > 0;
+    }, 5000)) << "remote clicks reach the play window";
+    QDialog dialog(&form);
+    dialog.resize(200, 100);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000));
+    // The click gives the play window the keyboard; Qt alone would then ask to activate the modal
+    // window with the serial of the release, which mutter refuses.
+    ASSERT_TRUE(input.click());
+    constexpr quint32 kEscape = 1; // KEY_ESC
+    // The service's keyboard, too, comes up in the background: Escape until one arrives.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(dialog.isVisible() && input.key(kEscape)); }, 5000))
+        << "Escape closed the modal window";
+    form.windowHandle()->setWindowState(Qt::WindowNoState);
+}
+
 } // namespace
 } // namespace tumblo
 
@@ -170,6 +269,12 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const bool mutter = argc > 1 && qstrcmp(argv[1], "mutter") == 0;
+    // Remote input and xdg-activation are mutter's; weston has neither.
+    if (!mutter) {
+        std::string filter = GTEST_FLAG_GET(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*");
+    }
     // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
     // A bus of its own, which ends with the test, for the program it runs; mutter starts with one.

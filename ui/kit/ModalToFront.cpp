@@ -1,16 +1,20 @@
 // The main window's activation handed on to the modal window that blocks it.
 #include "ModalToFront.h"
 
+#include "WaylandCalls.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace tumblo {
 
 ModalToFront::ModalToFront(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
 {
     mainWindow->installEventFilter(this);
+    WatchPointerPresses();
 }
 
 bool ModalToFront::eventFilter(QObject *watched, QEvent *event)
@@ -28,7 +32,10 @@ bool ModalToFront::eventFilter(QObject *watched, QEvent *event)
         if (window->isMinimized())
             window->showNormal();
         window->raise();
-        window->activateWindow();
+        // The click that activated the main window is the press the compositor honours.
+        if (!m_main->windowHandle() || !window->windowHandle()
+            || !ActivateWithLastPress(*m_main->windowHandle(), *window->windowHandle()))
+            window->activateWindow();
     });
     return false;
 }
