@@ -118,7 +118,7 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
 // ends a client whose maximised window keeps another size), the game keeps running at its size and
 // layout, and is back as it was when the state is left. The game asks its own window, which goes
 // through the same configure as the title bar's boxes.
-TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
+TEST_F(Wayland, WindowsSurviveMaximiseAndFullscreen)
 {
     QTemporaryDir recordDir;
     ASSERT_TRUE(recordDir.isValid());
@@ -129,27 +129,34 @@ TEST_F(Wayland, PlayWindowSurvivesMaximiseAndFullscreen)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
         QTest::qWait(100);
         form.SpeedButton1Click();
-        const QSize size = form.size();
         const QRect client = form.centralWidget()->geometry();
         const QRect button = form.SpeedButton1->geometry();
-        for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-            SCOPED_TRACE(int(state));
-            form.windowHandle()->setWindowState(state);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form.width() > size.width() && form.height() > size.height(); },
-                                        5000))
-                << "the window took the state's size: " << form.width() << "x" << form.height();
-            EXPECT_TRUE(form.windowHandle()->windowStates() & state);
-            // A frame drawn in the state and a round trip: the compositor has checked its size.
-            form.repaint();
-            QGuiApplication::sync();
-            EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
-            EXPECT_EQ(form.centralWidget()->size(), client.size());
-            EXPECT_EQ(form.SpeedButton1->geometry(), button);
-            form.windowHandle()->setWindowState(Qt::WindowNoState);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
-                << form.width() << "x" << form.height();
-            EXPECT_EQ(form.centralWidget()->geometry(), client);
+        // The records window shown beside it, as a fixed-size dialog.
+        QWidget &records = *windows.Form3;
+        records.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&records, 10000));
+        for (QWidget *window : {static_cast<QWidget *>(&form), &records}) {
+            const QSize size = window->size();
+            for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+                SCOPED_TRACE(window->windowTitle().toStdString() + " " + std::to_string(int(state)));
+                window->windowHandle()->setWindowState(state);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return window->width() > size.width() && window->height() > size.height(); }, 5000))
+                    << "the window took the state's size: " << window->width() << "x" << window->height();
+                EXPECT_TRUE(window->windowHandle()->windowStates() & state);
+                // A frame drawn in the state and a round trip: the compositor has checked its size.
+                window->repaint();
+                QGuiApplication::sync();
+                EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
+                EXPECT_EQ(form.centralWidget()->size(), client.size());
+                EXPECT_EQ(form.SpeedButton1->geometry(), button);
+                window->windowHandle()->setWindowState(Qt::WindowNoState);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000))
+                    << window->width() << "x" << window->height();
+            }
         }
+        EXPECT_EQ(form.centralWidget()->geometry(), client);
+        records.hide();
     }
     SetRecordDirectoryForTesting(QString());
 }
