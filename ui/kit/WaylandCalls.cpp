@@ -48,8 +48,9 @@ struct Watch {
     wl_seat *seat = nullptr;
     wl_proxy *activation = nullptr;
     wl_pointer *pointer = nullptr;
+    wl_surface *under = nullptr; // our surface under the pointer
+    wl_surface *pressedOn = nullptr;
     uint32_t pressSerial = 0;
-    bool pressed = false;
 };
 
 Watch &watch()
@@ -75,11 +76,17 @@ void onButton(void *data, wl_pointer *, uint32_t serial, uint32_t, uint32_t, uin
     auto *w = static_cast<Watch *>(data);
     if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
         w->pressSerial = serial;
-        w->pressed = true;
+        w->pressedOn = w->under;
     }
 }
-void onEnter(void *, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t, wl_fixed_t) {}
-void onLeave(void *, wl_pointer *, uint32_t, wl_surface *) {}
+void onEnter(void *data, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_t, wl_fixed_t)
+{
+    static_cast<Watch *>(data)->under = surface;
+}
+void onLeave(void *data, wl_pointer *, uint32_t, wl_surface *)
+{
+    static_cast<Watch *>(data)->under = nullptr;
+}
 void onMotion(void *, wl_pointer *, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void onAxis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
 void onFrame(void *, wl_pointer *) {}
@@ -158,7 +165,8 @@ bool ActivateWithLastPress(QWindow &owner, QWindow &target)
     wl_display_dispatch_queue_pending(w.display, w.queue);
     wl_surface *from = surfaceOf(owner);
     wl_surface *to = surfaceOf(target);
-    if (!w.activation || !w.pressed || !from || !to)
+    // mutter grants the token for the latest press on the surface named in it.
+    if (!w.activation || !from || !to || w.pressedOn != from)
         return false;
     auto *token = wl_proxy_marshal_flags(w.activation, kGetToken, &kTokenInterface, 1, 0, nullptr);
     std::string text;
