@@ -14,8 +14,10 @@
 #include "TestResult.h"
 
 #include <QApplication>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusArgument>
+#include <QDBusObjectPath>
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -100,6 +102,12 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(gWeston->display()));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(gWeston->runtimeDir()));
+#if defined(__SANITIZE_ADDRESS__)
+    // Full stacks, so that the leak check tells the system's Wayland and EGL libraries apart.
+    QStringList asan = environment.value(QStringLiteral("ASAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
+    asan << QStringLiteral("fast_unwind_on_malloc=0");
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.join(u':'));
+#endif
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TUMBLO_PROGRAM), {});
@@ -162,44 +170,51 @@ TEST_F(Wayland, WindowsSurviveMaximiseAndFullscreen)
 }
 
 // Remote input through mutter's remote desktop service, as a screen-sharing tool sends it. The
-// session lives as long as this object's connection.
+// session lives as long as this process's bus connection.
 class RemoteInput
 {
 public:
     bool start()
     {
-        QDBusInterface desktop(kService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
-                               QStringLiteral("org.gnome.Mutter.RemoteDesktop"));
-        const QDBusReply<QDBusObjectPath> session = desktop.call(QStringLiteral("CreateSession"));
-        if (!session.isValid())
+        const QDBusMessage reply = call(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                        QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+                                        QStringLiteral("CreateSession"), {});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return false;
-        m_session = session.value().path();
-        return call(QStringLiteral("Start"), {});
+        m_session = qdbus_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+        return notify(QStringLiteral("Start"), {});
     }
     bool moveBy(double dx, double dy)
     {
-        return call(QStringLiteral("NotifyPointerMotionRelative"), {dx, dy});
+        return notify(QStringLiteral("NotifyPointerMotionRelative"), {dx, dy});
     }
     bool click()
     {
         constexpr int kLeftButton = 0x110; // BTN_LEFT
-        return call(QStringLiteral("NotifyPointerButton"), {kLeftButton, true})
-               && call(QStringLiteral("NotifyPointerButton"), {kLeftButton, false});
+        return notify(QStringLiteral("NotifyPointerButton"), {kLeftButton, true})
+               && notify(QStringLiteral("NotifyPointerButton"), {kLeftButton, false});
     }
     // An evdev key code (linux/input-event-codes.h).
     bool key(quint32 code)
     {
-        return call(QStringLiteral("NotifyKeyboardKeycode"), {code, true})
-               && call(QStringLiteral("NotifyKeyboardKeycode"), {code, false});
+        return notify(QStringLiteral("NotifyKeyboardKeycode"), {code, true})
+               && notify(QStringLiteral("NotifyKeyboardKeycode"), {code, false});
     }
 
 private:
-    static inline const QString kService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-    bool call(const QString &method, const QVariantList &arguments)
+    // Plain messages: an interface object would read the service's description and keep it.
+    static QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                             const QVariantList &arguments)
     {
-        QDBusInterface session(kService, m_session, QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"));
-        const QDBusMessage reply = session.callWithArgumentList(QDBus::Block, method, arguments);
-        return reply.type() == QDBusMessage::ReplyMessage;
+        QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+                                                              path, interface, method);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message);
+    }
+    bool notify(const QString &method, const QVariantList &arguments)
+    {
+        return call(m_session, QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"), method, arguments).type()
+               == QDBusMessage::ReplyMessage;
     }
     QString m_session;
 };

@@ -40,11 +40,12 @@ const wl_message kTokenRequests[] = {
 const wl_message kTokenEvents[] = {{"done", "s", kActivationTypes}};
 const wl_interface kTokenInterface = {"xdg_activation_token_v1", 1, 5, kTokenRequests, 1, kTokenEvents};
 
-enum : uint32_t { kGetToken = 1, kActivate = 2, kSetSerial = 0, kSetSurface = 2, kCommit = 3, kTokenDestroy = 4 };
+enum : uint32_t { kActivationDestroy = 0, kGetToken = 1, kActivate = 2, kSetSerial = 0, kSetSurface = 2, kCommit = 3, kTokenDestroy = 4 };
 
 struct Watch {
     wl_display *display = nullptr;
     wl_event_queue *queue = nullptr;
+    wl_registry *registry = nullptr;
     wl_seat *seat = nullptr;
     wl_proxy *activation = nullptr;
     wl_pointer *pointer = nullptr;
@@ -120,6 +121,23 @@ struct TokenListener {
 };
 const TokenListener kTokenListener = {onTokenDone};
 
+// Our objects go before Qt closes the connection, which it does after the post routines.
+void release()
+{
+    Watch &w = watch();
+    if (w.pointer)
+        wl_pointer_destroy(w.pointer);
+    if (w.seat)
+        wl_seat_destroy(w.seat);
+    if (w.activation)
+        wl_proxy_marshal_flags(w.activation, kActivationDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+    if (w.registry)
+        wl_registry_destroy(w.registry);
+    if (w.queue)
+        wl_event_queue_destroy(w.queue);
+    w = Watch();
+}
+
 wl_surface *surfaceOf(QWindow &window)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
@@ -144,9 +162,10 @@ void WatchPointerPresses()
     // Our own objects on our own queue, so that Qt's dispatching never runs our listeners.
     auto *display = static_cast<wl_display *>(wl_proxy_create_wrapper(w.display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(display), w.queue);
-    wl_registry *registry = wl_display_get_registry(display);
+    w.registry = wl_display_get_registry(display);
     wl_proxy_wrapper_destroy(display);
-    wl_registry_add_listener(registry, &kRegistryListener, &w);
+    qAddPostRoutine(release);
+    wl_registry_add_listener(w.registry, &kRegistryListener, &w);
     wl_display_roundtrip_queue(w.display, w.queue);
     if (w.seat)
         wl_seat_add_listener(w.seat, &kSeatListener, &w);
@@ -154,7 +173,10 @@ void WatchPointerPresses()
     // Qt's reading thread fills our queue too; it is emptied each time the event loop wakes, which
     // it does for every batch Qt reads.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, qGuiApp,
-                     [] { wl_display_dispatch_queue_pending(watch().display, watch().queue); });
+                     [] {
+                         if (watch().queue)
+                             wl_display_dispatch_queue_pending(watch().display, watch().queue);
+                     });
 }
 
 bool ActivateWithLastPress(QWindow &owner, QWindow &target)
