@@ -77,8 +77,18 @@ QString UserRecordFileName()
     return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), homeFolder());
 }
 
+bool InSystemInstall(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("/usr") || clean.startsWith(QLatin1String("/usr/"));
+}
+
 bool RecordFileUsableAt(const QString &path)
 {
+    // The package manager owns everything under /usr: a file written there, even by root who may,
+    // belongs to no package and outlives its removal.
+    if (InSystemInstall(path))
+        return false;
     const QFileInfo info(path);
     if (accessError(info.path(), W_OK | X_OK) != 0)
         return false;

@@ -16,9 +16,12 @@ QString UserRecordFileName(const QString &xdgDataHome, const QString &home);
 // unset or empty.
 QString UserRecordFileName();
 
-// The file can be kept at path: its folder can be written (the file is replaced through a
-// temporary file beside it), and the file is missing or is a file (links followed) that can be
-// both read and written.
+// The path lies under /usr, where a system install puts the program.
+bool InSystemInstall(const QString &path);
+
+// The file can be kept at path: it is not in a system install, its folder can be written (the file
+// is replaced through a temporary file beside it), and the file is missing or is a file (links
+// followed) that can be both read and written.
 bool RecordFileUsableAt(const QString &path);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.
