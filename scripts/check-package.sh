@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Checks the Debian package made from a build folder where the game is built: its fields, its file
-# list, the stripped binary, the desktop entry and the metainfo. Then installs the game from the
-# same folder into a scratch prefix, as a player would into ~/.local, and checks that the install
-# manifest lists every file and that the uninstall target leaves nothing of the game behind.
-# Usage: scripts/check-package.sh <build folder>
+# Checks the Debian packages that scripts/package.sh made in build-deb/: the binary package's
+# fields, its file list, the stripped binary, the desktop entry and the metainfo, and lintian on the
+# source and binary packages. Then installs the game from the same CMake build folder into a
+# scratch prefix, as a player would into ~/.local, and checks that the install manifest lists every
+# file and that the uninstall target leaves nothing of the game behind.
+# Usage: scripts/check-package.sh [packages folder, default build-deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:?usage: scripts/check-package.sh <build folder>}
-[ -f "$build/CPackConfig.cmake" ] || { echo "check-package: $build has no CPackConfig.cmake" >&2; exit 1; }
+out=${1:-build-deb}
+build=$out/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
+[ -f "$build/CMakeCache.txt" ] || { echo "check-package: no build folder $build; run scripts/package.sh" >&2; exit 1; }
 work=$(mktemp -d)
 manifest=$build/install_manifest.txt
-# cpack and the scratch install both rewrite the folder's install manifest; a player's own install
-# from this folder must still be removable afterwards, so its manifest is put back.
+# The scratch install rewrites the folder's install manifest; a player's own install from this
+# folder must still be removable afterwards, so its manifest is put back.
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest.kept"
 restore() {
   if [ -f "$work/manifest.kept" ]; then cp "$work/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
@@ -28,19 +30,14 @@ same_lists() { # <what> <expected file> <found file> [<name of expected> <name o
   fi
 }
 
-# --- The package ---
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  echo "check-package: cpack failed" >&2
-  exit 1
-fi
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# --- The packages ---
+version=$(dpkg-parsechangelog -l "$out/tumblo/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
-deb=$work/cpack/tumblo_${version}_${arch}.deb
-if [ ! -f "$deb" ]; then
-  echo "check-package: no tumblo_${version}_${arch}.deb; cpack made: $(ls "$work/cpack")" >&2
-  exit 1
-fi
+deb=$out/tumblo_${version}_${arch}.deb
+changes=$out/tumblo_${version}_${arch}.changes
+for f in "$deb" "$changes" "$out/tumblo_${version}.dsc"; do
+  [ -f "$f" ] || { echo "check-package: no $f; the folder holds: $(ls "$out")" >&2; exit 1; }
+done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tumblo ] || problem "Package is '$(field Package)'"
@@ -83,15 +80,12 @@ sort -u -k3 "$work/files" "$work/dirs" >"$work/entries.expected"
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k3 >"$work/entries.found"
 same_lists "package contents" "$work/entries.expected" "$work/entries.found"
 
-# Debian's own rules, where lintian is installed: no error, no warning, no hardening tag.
-if command -v lintian >/dev/null; then
-  lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
-  if grep -E '^(E|W): |hardening' "$work/lintian" >"$work/lintian.bad"; then
-    problem "lintian --pedantic:"
-    cat "$work/lintian.bad" >&2
-  fi
-else
-  echo "check-package: lintian is not installed; Debian's rules not checked" >&2
+# Debian's own rules on the source and the binary package: lintian, pedantic and with its
+# information tags, may say nothing that is not overridden with a reason in debian/.
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$changes" >"$work/lintian" 2>&1 || true
+if grep -E '^[EWIPX]: ' "$work/lintian" >"$work/lintian.bad"; then
+  problem "lintian --pedantic:"
+  cat "$work/lintian.bad" >&2
 fi
 
 root=$work/root
@@ -138,4 +132,4 @@ if ((errors)); then
   echo "check-package: $errors problem(s)" >&2
   exit 1
 fi
-echo "check-package: $(basename "$deb") and the per-user install are as expected"
+echo "check-package: $(basename "$deb"), its source package and the per-user install are as expected"
