@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that scripts/package.sh made in build-deb/: the binary package's
-# fields, its file list, the stripped binary, the desktop entry and the metainfo, and lintian on the
-# source and binary packages. Then installs the game from the same CMake build folder into a
-# scratch prefix, as a player would into ~/.local, and checks that the install manifest lists every
-# file and that the uninstall target leaves nothing of the game behind.
+# fields, its file list, the stripped binary, the desktop entry and the metainfo; lintian on the
+# source and binary packages; and, as root, the package's own tests (debian/tests) against it
+# installed. Then installs the game from the same CMake build folder into a scratch prefix, as a
+# player would into ~/.local, and checks that the install manifest lists every file and that the
+# uninstall target leaves nothing of the game behind.
 # Usage: scripts/check-package.sh [packages folder, default build-deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +77,7 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
 awk '{ print $3 }' "$work/files" | while read -r path; do
   while path=$(dirname "$path"); [ "$path" != . ]; do echo "drwxr-xr-x root/root $path/"; done
 done >"$work/dirs"
+echo "drwxr-xr-x root/root ./" >>"$work/dirs"
 sort -u -k3 "$work/files" "$work/dirs" >"$work/entries.expected"
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k3 >"$work/entries.found"
 same_lists "package contents" "$work/entries.expected" "$work/entries.found"
@@ -109,6 +111,23 @@ if ! appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"
 fi
 grep -q '<launchable type="desktop-id">tumblo.desktop</launchable>' "$root"/usr/share/metainfo/*.xml \
   || problem "the metainfo does not launch tumblo.desktop"
+
+# --- The installed package's own tests (debian/tests), on this machine with autopkgtest's null
+# runner: that installs the package for real, so only as root and where the game is not installed
+# already; the package is purged afterwards.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check-package: not root; the package's own tests not run (scripts/debian-check.sh runs them)" >&2
+elif dpkg-query -W -f='${Status}' tumblo 2>/dev/null | grep -q "install ok installed"; then
+  echo "check-package: tumblo is installed here; the package's own tests not run over it" >&2
+else
+  if ! autopkgtest --output-dir="$work/autopkgtest" "$deb" "$out/tumblo/" -- null >"$work/autopkgtest.log" 2>&1; then
+    cat "$work/autopkgtest.log" >&2
+    problem "autopkgtest failed"
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tumblo >"$work/purge.log" 2>&1 \
+    || { cat "$work/purge.log" >&2; problem "apt-get purge tumblo failed"; }
+  [ ! -e /usr/lib/tumblo ] || problem "/usr/lib/tumblo is left after purge: $(ls -A /usr/lib/tumblo)"
+fi
 
 # --- Per-user install and uninstall, into a prefix with a space as a home folder may have ---
 prefix="$work/home of player/.local"

@@ -31,6 +31,7 @@ cleanup() {
   rm -rf "$work/layers"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 
 # step <name> <command...>: runs the command with its output in a log, prints its time.
 total_start=$SECONDS
@@ -82,6 +83,10 @@ overlay() {
     mount --bind "/$fs" "$layer/root/$fs"
     mounts+=("$layer/root/$fs")
   done
+  # Downloaded packages are kept for the next run.
+  mkdir -p "$cache/archives/partial"
+  mount --bind "$cache/archives" "$layer/root/var/cache/apt/archives"
+  mounts+=("$layer/root/var/cache/apt/archives")
   # The display servers the tests start want a writable /dev/shm of their own.
   mount -t tmpfs -o mode=1777 tmpfs "$layer/root/dev/shm"
   mounts+=("$layer/root/dev/shm")
@@ -89,12 +94,13 @@ overlay() {
   root=$layer/root
 }
 
-# The source tree as it would be released: the files git knows of, committed or not.
+# The source tree as it would be released: the files git knows of, committed or not, less those it
+# ignores (build folders).
 export_source() {
   mkdir -p "$out/tumblo"
-  git -C "$source" ls-files -z --cached --others --exclude-standard \
-    | (cd "$source" && xargs -0 cp --parents -t "$out/tumblo" 2>/dev/null || true)
-  # Files git still lists but that were deleted in the work tree are simply missing.
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done |
+      tar --null -T - -cf -) | tar -xf - -C "$out/tumblo"
   [ -f "$out/tumblo/debian/control" ]
 }
 
@@ -115,7 +121,7 @@ build_package() {
 }
 
 check_lintian() {
-  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning \
+  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning,info,pedantic \
     "$out"/tumblo_*.changes
 }
 

@@ -7,7 +7,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translat
           # real desktops for the tests that need one: X with a window manager, and Wayland
           xvfb xauth openbox xfwm4 dbus-daemon weston x11-utils xdotool
           # building and checking the Debian package
-          dpkg-dev debhelper fakeroot file desktop-file-utils appstream lintian)
+          dpkg-dev debhelper fakeroot file desktop-file-utils appstream lintian autopkgtest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
