@@ -123,6 +123,8 @@ else
   if ! autopkgtest --output-dir="$work/autopkgtest" "$deb" "$out/tumblo/" -- null >"$work/autopkgtest.log" 2>&1; then
     cat "$work/autopkgtest.log" >&2
     problem "autopkgtest failed"
+  else
+    echo "check-package: the package's own tests (debian/tests) pass against it installed"
   fi
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tumblo >"$work/purge.log" 2>&1 \
     || { cat "$work/purge.log" >&2; problem "apt-get purge tumblo failed"; }

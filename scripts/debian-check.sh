@@ -116,7 +116,7 @@ build_deps() {
 
 build_package() {
   chroot "$build" su builder -c "cd /build/tumblo && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc"
-  cp "$build"/build/tumblo_* "$out/"
+  cp "$build"/build/tumblo*_* "$out/"
   ls -l "$out"
 }
 

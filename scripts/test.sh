@@ -11,10 +11,10 @@ run_tests() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$job
 
 # The plain build is the Debian package's own (scripts/package.sh): dpkg-buildpackage compiles one
 # file at a time with the flags dpkg-buildflags gives, hardening included; here every warning is an
-# error and the benchmarks are built too. The suite runs on that same build folder, linked as
-# build-test, so the play command's build folder never decides what is tested; then the packages
-# made from it, and a per-user install and uninstall, are checked.
-DEB_BUILD_OPTIONS="nocheck terse tumblo-werror parallel=$jobs" scripts/package.sh
+# error, the benchmarks are built too and no debug symbols package is made. The suite runs on that
+# same build folder, linked as build-test, so the play command's build folder never decides what is
+# tested; then the packages made from it, and a per-user install and uninstall, are checked.
+DEB_BUILD_OPTIONS="nocheck noautodbgsym terse tumblo-werror parallel=$jobs" scripts/package.sh
 rm -rf build-test && ln -s "build-deb/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" build-test
 run_tests build-test
 scripts/check-package.sh
