@@ -1,4 +1,4 @@
-# Run by `cmake --install` and by cpack: the launcher link and the desktop entry depend on the prefix
+# Run by `cmake --install` and by the Debian package's install step: the launcher link and the desktop entry depend on the prefix
 # the game is installed into, so they are made here, then installed with file(INSTALL) so that
 # install_manifest.txt lists them like every other file.
 # In: TUMBLO_LAUNCHER_DIR (may be empty), TUMBLO_GAME_DIR, TUMBLO_DATA_DIR, TUMBLO_PACKAGING_DIR,

@@ -122,9 +122,20 @@ std::optional<RecordWrite> RecordWriteAt(const QString &resolved)
     return folderWritable && !othersInSticky ? RecordWrite::Replace : RecordWrite::InPlace;
 }
 
+bool InSystemInstall(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("/usr") || clean.startsWith(QLatin1String("/usr/"));
+}
+
 bool RecordFileUsableAt(const QString &path)
 {
-    return RecordWriteAt(ResolveRecordLinks(path)).has_value();
+    // The package manager owns everything under /usr: a file written there, even by root who may,
+    // belongs to no package and outlives its removal.
+    if (InSystemInstall(path))
+        return false;
+    const QString resolved = ResolveRecordLinks(path);
+    return !InSystemInstall(resolved) && RecordWriteAt(resolved).has_value();
 }
 
 bool MakeRecordFolder(const QString &folder)

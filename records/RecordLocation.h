@@ -33,7 +33,11 @@ enum class RecordWrite {
 // not be. Nothing when the file cannot be kept there.
 std::optional<RecordWrite> RecordWriteAt(const QString &resolved);
 
-// The same for a path whose links are first followed.
+// The path lies under /usr, where a system install puts the program: records are never kept there,
+// root's included.
+bool InSystemInstall(const QString &path);
+
+// The same for a path whose links are first followed; never in a system install.
 bool RecordFileUsableAt(const QString &path);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.

@@ -23,6 +23,7 @@ done
 echo "Building the benchmarks in $build ..." >&2
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake -S . -B "$build" -DTUMBLO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target tumblo bench_play bench_startup bench_timer \
   bench_minimal_window tumblo_bench_probe tumblo_pads >/dev/null
 

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Checks the Debian package made from a build folder where the game is built: its fields, its file
-# list, the stripped binary, the desktop entry and the metainfo. Then installs the game from the
-# same folder into a scratch prefix, as a player would into ~/.local, and checks that the install
-# manifest lists every file and that the uninstall target leaves nothing of the game behind.
-# Usage: scripts/check-package.sh <build folder>
+# Checks the Debian packages that scripts/package.sh made in build-deb/: the binary package's
+# fields, its file list, the stripped binary, the desktop entry and the metainfo; lintian on the
+# source and binary packages; and, as root, the package's own tests (debian/tests) against it
+# installed. Then installs the game from the same CMake build folder into a scratch prefix, as a
+# player would into ~/.local, and checks that the install manifest lists every file and that the
+# uninstall target leaves nothing of the game behind.
+# Usage: scripts/check-package.sh [packages folder, default build-deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:?usage: scripts/check-package.sh <build folder>}
-[ -f "$build/CPackConfig.cmake" ] || { echo "check-package: $build has no CPackConfig.cmake" >&2; exit 1; }
+out=${1:-build-deb}
+build=$out/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
+[ -f "$build/CMakeCache.txt" ] || { echo "check-package: no build folder $build; run scripts/package.sh" >&2; exit 1; }
 work=$(mktemp -d)
 manifest=$build/install_manifest.txt
-# cpack and the scratch install both rewrite the folder's install manifest; a player's own install
-# from this folder must still be removable afterwards, so its manifest is put back.
+# The scratch install rewrites the folder's install manifest; a player's own install from this
+# folder must still be removable afterwards, so its manifest is put back.
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest.kept"
 restore() {
   if [ -f "$work/manifest.kept" ]; then cp "$work/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
@@ -28,19 +31,14 @@ same_lists() { # <what> <expected file> <found file> [<name of expected> <name o
   fi
 }
 
-# --- The package ---
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  echo "check-package: cpack failed" >&2
-  exit 1
-fi
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# --- The packages ---
+version=$(dpkg-parsechangelog -l "$out/tumblo/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
-deb=$work/cpack/tumblo_${version}_${arch}.deb
-if [ ! -f "$deb" ]; then
-  echo "check-package: no tumblo_${version}_${arch}.deb; cpack made: $(ls "$work/cpack")" >&2
-  exit 1
-fi
+deb=$out/tumblo_${version}_${arch}.deb
+changes=$out/tumblo_${version}_${arch}.changes
+for f in "$deb" "$changes" "$out/tumblo_${version}.dsc"; do
+  [ -f "$f" ] || { echo "check-package: no $f; the folder holds: $(ls "$out")" >&2; exit 1; }
+done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tumblo ] || problem "Package is '$(field Package)'"
@@ -50,7 +48,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" == "Tumblo developers <"*">" ]] || problem "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
 for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland libqt6widgets6 libqt6gui6 libqt6core6 \
-  libsdl2-2.0-0; do
+  libsdl2-2.0-0 libwayland-client0 qt6-base-abi; do
   grep -qx "$p" <<<"$depends" || problem "Depends lacks $p: $(field Depends)"
 done
 description=$(field Description)
@@ -79,19 +77,17 @@ same_lists "control archive" "$work/control.expected" "$work/control.found"
 awk '{ print $3 }' "$work/files" | while read -r path; do
   while path=$(dirname "$path"); [ "$path" != . ]; do echo "drwxr-xr-x root/root $path/"; done
 done >"$work/dirs"
+echo "drwxr-xr-x root/root ./" >>"$work/dirs"
 sort -u -k3 "$work/files" "$work/dirs" >"$work/entries.expected"
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k3 >"$work/entries.found"
 same_lists "package contents" "$work/entries.expected" "$work/entries.found"
 
-# Debian's own rules, where lintian is installed: no error, no warning, no hardening tag.
-if command -v lintian >/dev/null; then
-  lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
-  if grep -E '^(E|W): |hardening' "$work/lintian" >"$work/lintian.bad"; then
-    problem "lintian --pedantic:"
-    cat "$work/lintian.bad" >&2
-  fi
-else
-  echo "check-package: lintian is not installed; Debian's rules not checked" >&2
+# Debian's own rules on the source and the binary package: lintian, pedantic and with its
+# information tags, may say nothing that is not overridden with a reason in debian/.
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$changes" >"$work/lintian" 2>&1 || true
+if grep -E '^[EWIPX]: ' "$work/lintian" >"$work/lintian.bad"; then
+  problem "lintian --pedantic:"
+  cat "$work/lintian.bad" >&2
 fi
 
 root=$work/root
@@ -116,6 +112,25 @@ fi
 grep -q '<launchable type="desktop-id">tumblo.desktop</launchable>' "$root"/usr/share/metainfo/*.xml \
   || problem "the metainfo does not launch tumblo.desktop"
 
+# --- The installed package's own tests (debian/tests), on this machine with autopkgtest's null
+# runner: that installs the package for real, so only as root and where the game is not installed
+# already; the package is purged afterwards.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check-package: not root; the package's own tests not run (scripts/debian-check.sh runs them)" >&2
+elif dpkg-query -W -f='${Status}' tumblo 2>/dev/null | grep -q "install ok installed"; then
+  echo "check-package: tumblo is installed here; the package's own tests not run over it" >&2
+else
+  if ! autopkgtest --output-dir="$work/autopkgtest" "$deb" "$out/tumblo/" -- null >"$work/autopkgtest.log" 2>&1; then
+    cat "$work/autopkgtest.log" >&2
+    problem "autopkgtest failed"
+  else
+    echo "check-package: the package's own tests (debian/tests) pass against it installed"
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tumblo >"$work/purge.log" 2>&1 \
+    || { cat "$work/purge.log" >&2; problem "apt-get purge tumblo failed"; }
+  [ ! -e /usr/lib/tumblo ] || problem "/usr/lib/tumblo is left after purge: $(ls -A /usr/lib/tumblo)"
+fi
+
 # --- Per-user install and uninstall, into a prefix with a space as a home folder may have ---
 prefix="$work/home of player/.local"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 \
@@ -138,4 +153,4 @@ if ((errors)); then
   echo "check-package: $errors problem(s)" >&2
   exit 1
 fi
-echo "check-package: $(basename "$deb") and the per-user install are as expected"
+echo "check-package: $(basename "$deb"), its source package and the per-user install are as expected"

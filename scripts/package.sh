@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package, tumblo_<version>_<arch>.deb, into the project folder.
+# Builds the Debian source and binary packages from debian/ with dpkg-buildpackage, as a packager
+# does, into build-deb/; the binary package, tumblo_<version>_<arch>.deb, is copied into the
+# project folder.
+#
+# The build runs in build-deb/tumblo/, a copy of the files git knows of (committed or not), so the
+# source package holds no build folder; CMake's build folder stays there afterwards, in
+# build-deb/tumblo/obj-<GNU type>. DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES are passed on as they
+# are: nocheck skips the tests run at build time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-build="build-package"
-# The installing step must not build the tests' and benchmarks' targets: only the game goes in.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DTUMBLO_DEBIAN_FLAGS=ON \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tumblo
-rm -rf "$build/package"
-cpack --config "$build/CPackConfig.cmake" -B "$build/package"
-deb=$(find "$build/package" -maxdepth 1 -name 'tumblo_*.deb')
+out=build-deb
+rm -rf "$out"
+mkdir -p "$out/tumblo"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done
+else
+  find . -path './build*' -prune -o -path ./out -prune -o ! -type d -printf '%P\0'
+fi | tar --null -T - -cf - | tar -xf - -C "$out/tumblo"
+(cd "$out/tumblo" && dpkg-buildpackage -us -uc)
+deb=$(find "$out" -maxdepth 1 -name "tumblo_*_$(dpkg --print-architecture).deb")
 cp "$deb" .
 echo "Built $(basename "$deb"); install it with: sudo apt-get install ./$(basename "$deb")"

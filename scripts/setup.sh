@@ -10,7 +10,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-base-d
           # the accessibility bus and its Python reader, for the screen reader's view of the game
           at-spi2-core python3-pyatspi
           # building and checking the Debian package
-          dpkg-dev fakeroot file desktop-file-utils appstream lintian "$@")
+          dpkg-dev debhelper fakeroot file desktop-file-utils appstream lintian autopkgtest "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

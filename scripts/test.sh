@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a plain build with a check of the package made from it, then
+# Sets up, builds and runs every test: the package build with a check of the packages made from it, then
 # the same suite under ASan and UBSan, then a short run of the record file fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,15 +22,15 @@ run_tests() {
   rm -f "$log"
 }
 
-# The plain build is built as a packager and a contributor build it: one file at a time, with
-# Debian's hardening flags, and every warning an error. Its own folder, with the tests switched on
-# here, so the play command's build folder never decides what is tested.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DCMAKE_UNITY_BUILD=OFF \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTUMBLO_DEBIAN_FLAGS=ON >/dev/null
-cmake --build build-test -j"$jobs"
+# The plain build is the Debian package's own (scripts/package.sh): dpkg-buildpackage compiles one
+# file at a time with the flags dpkg-buildflags gives, hardening included; here every warning is an
+# error, the benchmarks are built too and no debug symbols package is made. The suite runs on that
+# same build folder, linked as build-test, so the play command's build folder never decides what is
+# tested; then the packages made from it, and a per-user install and uninstall, are checked.
+DEB_BUILD_OPTIONS="nocheck noautodbgsym terse tumblo-werror parallel=$jobs" scripts/package.sh
+rm -rf build-test && ln -s "build-deb/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" build-test
 run_tests build-test
-# The Debian package made from that build, and a per-user install and uninstall.
-scripts/check-package.sh build-test
+scripts/check-package.sh
 
 # A unity build and no debug info keep the second full build within a few minutes on two cores.
 cmake -S . -B build-asan -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DBUILD_TESTING=ON \
