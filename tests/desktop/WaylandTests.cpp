@@ -45,7 +45,13 @@ protected:
     {
         if (!gWeston)
             GTEST_SKIP() << "TUMBLO-SKIP: no headless compositor here: " << gWestonError.toStdString();
+        ASSERT_TRUE(m_records.isValid());
+        SetRecordDirectoryForTesting(m_records.path());
     }
+    void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+
+private:
+    QTemporaryDir m_records;
 };
 
 TEST_F(Wayland, OnlyAWaylandDisplayMeansWayland)
@@ -56,9 +62,6 @@ TEST_F(Wayland, OnlyAWaylandDisplayMeansWayland)
 
 TEST_F(Wayland, WindowIsShownAndPStartsAGame)
 {
-    QTemporaryDir recordDir;
-    ASSERT_TRUE(recordDir.isValid());
-    SetRecordDirectoryForTesting(recordDir.path());
     {
         AppWindows windows;
         TForm1 &form = *windows.Form1;
@@ -74,7 +77,6 @@ TEST_F(Wayland, WindowIsShownAndPStartsAGame)
         EXPECT_EQ(int(form.game.Paused), 0);
         EXPECT_EQ(form.SpeedButton1->text(), QStringLiteral("暂停"));
     }
-    SetRecordDirectoryForTesting(QString());
 }
 
 // Wayland places a window over the one it names as its parent (xdg_toplevel.set_parent), which
@@ -128,9 +130,6 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
 // through the same configure as the title bar's boxes.
 TEST_F(Wayland, WindowsSurviveMaximiseAndFullscreen)
 {
-    QTemporaryDir recordDir;
-    ASSERT_TRUE(recordDir.isValid());
-    SetRecordDirectoryForTesting(recordDir.path());
     {
         AppWindows windows;
         TForm1 &form = *windows.Form1;
@@ -166,7 +165,6 @@ TEST_F(Wayland, WindowsSurviveMaximiseAndFullscreen)
         EXPECT_EQ(form.centralWidget()->geometry(), client);
         records.hide();
     }
-    SetRecordDirectoryForTesting(QString());
 }
 
 // Remote input through mutter's remote desktop service, as a screen-sharing tool sends it. The
