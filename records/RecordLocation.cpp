@@ -102,6 +102,10 @@ QString ResolveRecordLinks(const QString &path)
 
 std::optional<RecordWrite> RecordWriteAt(const QString &resolved)
 {
+    // The package manager owns everything under /usr: a file written there, even by root who may,
+    // belongs to no package and outlives its removal. A link there to a file elsewhere is followed.
+    if (InSystemInstall(resolved))
+        return std::nullopt;
     const bool folderWritable = accessError(QFileInfo(resolved).path(), W_OK | X_OK) == 0;
     // Errors other than a missing file (a loop of links, say) count as unusable.
     if (const int error = accessError(resolved, F_OK)) {
@@ -130,12 +134,7 @@ bool InSystemInstall(const QString &path)
 
 bool RecordFileUsableAt(const QString &path)
 {
-    // The package manager owns everything under /usr: a file written there, even by root who may,
-    // belongs to no package and outlives its removal.
-    if (InSystemInstall(path))
-        return false;
-    const QString resolved = ResolveRecordLinks(path);
-    return !InSystemInstall(resolved) && RecordWriteAt(resolved).has_value();
+    return RecordWriteAt(ResolveRecordLinks(path)).has_value();
 }
 
 bool MakeRecordFolder(const QString &folder)

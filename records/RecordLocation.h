@@ -30,14 +30,14 @@ enum class RecordWrite {
 
 // The file can be kept at the resolved path, and how: the file is missing or is a regular file
 // that can be read and written, and its folder can be written, or, when the file exists, need
-// not be. Nothing when the file cannot be kept there.
+// not be. Nothing when the file cannot be kept there, or lies under /usr.
 std::optional<RecordWrite> RecordWriteAt(const QString &resolved);
 
 // The path lies under /usr, where a system install puts the program: records are never kept there,
 // root's included.
 bool InSystemInstall(const QString &path);
 
-// The same for a path whose links are first followed; never in a system install.
+// The same for a path whose links are first followed.
 bool RecordFileUsableAt(const QString &path);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.
