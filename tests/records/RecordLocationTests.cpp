@@ -123,6 +123,8 @@ TEST_F(RecordLocation, TableOfPlaces)
         bool made = true;
         if (c.folder == Folder::ReadOnly && c.file == File::Writable)
             made = rights.readOnlyFolderWritableFile(program.path(), beside);
+        else if (c.folder == Folder::ReadOnly && c.file == File::ReadOnly)
+            made = rights.readOnlyFolderAndFile(program.path(), beside);
         else if (c.folder == Folder::ReadOnly)
             made = rights.readOnlyFolder(program.path());
         else if (c.file == File::ReadOnly)
@@ -211,7 +213,7 @@ TEST_F(RecordLocation, FollowsTheFolderAsItsRightsChange)
     ASSERT_EQ(RecordFileName(), besidePath());
 
     Rights rights;
-    if (!rights.readOnlyFolder(programFolder()))
+    if (!rights.readOnlyFolderAndFile(programFolder(), besidePath()))
         GTEST_SKIP() << "cannot take write access away here: " << rights.error();
     EXPECT_EQ(RecordFileName(), xdgPath());
     ASSERT_TRUE(write(kNew));
@@ -224,7 +226,7 @@ TEST_F(RecordLocation, FollowsTheFolderAsItsRightsChange)
     EXPECT_EQ(test::readBytes(besidePath()), FormatRecordBytes(ResetRecordTexts()));
     EXPECT_EQ(test::readBytes(xdgPath()), FormatRecordBytes(kNew)) << "the other place is left alone";
 
-    ASSERT_TRUE(rights.readOnlyFolder(programFolder()));
+    ASSERT_TRUE(rights.readOnlyFolderAndFile(programFolder(), besidePath()));
     EXPECT_EQ(read(), kNew) << "the player's own file, once it exists";
 }
 
@@ -234,7 +236,7 @@ TEST_F(RecordLocation, PlayerStartsFromTheRecordsBesideTheProgram)
     ASSERT_TRUE(write(kOld));
     const QByteArray besideBytes = test::readBytes(besidePath());
     Rights rights;
-    if (!rights.readOnlyFolder(programFolder()))
+    if (!rights.readOnlyFolderAndFile(programFolder(), besidePath()))
         GTEST_SKIP() << "cannot take write access away here: " << rights.error();
 
     // No file of the player's yet: the records beside the program are read, nothing is created.

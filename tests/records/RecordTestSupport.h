@@ -223,6 +223,15 @@ public:
     bool readOnlyFolder(const QString &folder) { return readOnly(folder, 0555); }
     bool readOnlyFile(const QString &file) { return readOnly(file, 0444); }
 
+    // A read-only folder whose file, if there, cannot be written either (a player's own file in a
+    // folder they cannot write is written in place; root's read-only mount covers both at once).
+    bool readOnlyFolderAndFile(const QString &folder, const QString &file)
+    {
+        if (!asRoot() && QFileInfo::exists(file) && !readOnlyFile(file))
+            return false;
+        return readOnlyFolder(folder);
+    }
+
     // A read-only folder holding a file that can still be written.
     bool readOnlyFolderWritableFile(const QString &folder, const QString &file)
     {
