@@ -33,7 +33,9 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM
 
-# step <name> <command...>: runs the command with its output in a log, prints its time.
+# step <name> <command...>: runs the command with its output in a log, prints its time. A command
+# run as an if's condition does not stop at a failing line (set -e is off there), so each step's
+# lines are chained with || return.
 total_start=$SECONDS
 step() {
   local name=$1 start=$SECONDS
@@ -105,18 +107,18 @@ export_source() {
 }
 
 build_deps() {
-  overlay build
+  overlay build || return
   build=$root
-  mkdir -p "$build/build"
-  cp -a "$out/tumblo" "$build/build/"
-  chroot "$build" chown -R builder: /build
-  chroot "$build" apt-get update -qq
+  mkdir -p "$build/build" || return
+  cp -a "$out/tumblo" "$build/build/" || return
+  chroot "$build" chown -R builder: /build || return
+  chroot "$build" apt-get update -qq || return
   chroot "$build" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /build/tumblo
 }
 
 build_package() {
-  chroot "$build" su builder -c "cd /build/tumblo && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc"
-  cp "$build"/build/tumblo*_* "$out/"
+  chroot "$build" su builder -c "cd /build/tumblo && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc" || return
+  cp "$build"/build/tumblo*_* "$out/" || return
   ls -l "$out"
 }
 
@@ -126,7 +128,7 @@ check_lintian() {
 }
 
 check_autopkgtest() {
-  overlay test
+  overlay test || return
   autopkgtest --setup-commands='apt-get update -qq' "$out"/tumblo_*.deb "$out"/tumblo_*.dsc -- chroot "$root"
 }
 
