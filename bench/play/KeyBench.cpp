@@ -2,6 +2,7 @@
 #include "Benches.h"
 #include "CellBoard.h"
 #include "Harness.h"
+#include "PlayInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,7 +84,7 @@ int runKeyBench(Harness &h, int presses)
         }
         postKey(&form, QEvent::KeyRelease, key, timestamp += 50);
         // Past the window's grace time for telling a real release from a repeat.
-        Harness::waitMs(TForm1::kReleaseGraceMs + 10);
+        Harness::waitMs(PlayInput::kReleaseGraceMs + 10);
     }
     std::printf("keys.presses=%d\n", presses);
     std::printf("keys.measured=%zu\n", total.size());

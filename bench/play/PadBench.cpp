@@ -4,6 +4,7 @@
 #include "Gamepads.h"
 #include "Harness.h"
 #include "PadReader.h"
+#include "PlayInput.h"
 #include "ProcessSwitches.h"
 
 #include <QPushButton>
@@ -75,7 +76,7 @@ struct FakePad {
 int runPadBench(Harness &h, int presses)
 {
     TForm1 &form = h.form();
-    Gamepads &pads = form.pads();
+    Gamepads &pads = form.input().pads();
     const long long waitingNoPad = wakeUps();
 
     int node[2] = {-1, -1};

@@ -5,6 +5,7 @@
 #include "Gamepads.h"
 #include "KeyCodes.h"
 #include "PadReader.h"
+#include "PlayInput.h"
 #include "SysInputFixture.h"
 
 #include <QApplication>
@@ -59,18 +60,18 @@ protected:
         form().Timer1Timer(); // the first piece at its entry position
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
         if (m_viaModule)
-            form().pads().setModulePath(QStringLiteral(TUMBLO_PADS_MODULE));
+            form().input().pads().setModulePath(QStringLiteral(TUMBLO_PADS_MODULE));
         else
-            form().pads().setOpener(&tumblo_open_pad_reader);
+            form().input().pads().setOpener(&tumblo_open_pad_reader);
         if (m_fakeNode) {
             // Virtual pads have no device node: a socket pair stands in for the pads' one.
             ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_node),
                       0);
-            form().pads().setNodeOpener([this](const std::string &path) {
+            form().input().pads().setNodeOpener([this](const std::string &path) {
                 return path.empty() ? fcntl(m_node[0], F_DUPFD_CLOEXEC, 0) : -1;
             });
         }
-        ASSERT_TRUE(form().pads().openReader()) << SDL_GetError();
+        ASSERT_TRUE(form().input().pads().openReader()) << SDL_GetError();
         m_pads.push_back(plugIn());
         ASSERT_NE(m_pads.back(), nullptr) << SDL_GetError();
     }
@@ -92,8 +93,8 @@ protected:
                                                     SDL_CONTROLLER_AXIS_MAX,
                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
         SDL_Joystick *pad = index < 0 ? nullptr : SDL_JoystickOpen(index);
-        form().pads().readNow();
-        form().pads().readNow();
+        form().input().pads().readNow();
+        form().input().pads().readNow();
         return pad;
     }
 
@@ -103,7 +104,7 @@ protected:
         SDL_JoystickClose(pad);
         std::erase(m_pads, pad);
         if (read)
-            form().pads().readNow();
+            form().input().pads().readNow();
     }
 
     static int deviceIndex(SDL_Joystick *pad)
@@ -122,7 +123,7 @@ protected:
             SDL_JoystickSetVirtualButton(pad, control.button, down ? 1 : 0);
         else
             SDL_JoystickSetVirtualAxis(pad, control.axis, down ? control.value : 0);
-        form().pads().readNow();
+        form().input().pads().readNow();
     }
 
     // Through the window, as the keyboard sends it; a release taken at once.
@@ -131,7 +132,7 @@ protected:
         QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier);
         QApplication::sendEvent(&form(), &event);
         if (!down)
-            form().FlushKeyRelease();
+            form().input().flushRelease();
     }
 
     Snapshot snapshot()
@@ -209,7 +210,7 @@ TEST_F(GamepadTest, StickUnderHalfWayOrUpDoesNothing)
 
 TEST_F(GamepadTest, HeldDpadRepeatsLikeAHeldArrow)
 {
-    EXPECT_EQ(form().pads().readIntervalMs(), Gamepads::kRunningReadMs);
+    EXPECT_EQ(form().input().pads().readIntervalMs(), Gamepads::kRunningReadMs);
     const Byte x0 = game().PieceX;
     set(kDpadLeft, true);
     EXPECT_EQ(game().PieceX, x0 - 1);
@@ -228,7 +229,7 @@ TEST_F(GamepadTest, StartActsOnReleaseAndPausedPadsAreReadRarely)
     set(kStart, false);
     EXPECT_FALSE(running());
     EXPECT_EQ(game().Paused, 1);
-    EXPECT_EQ(form().pads().readIntervalMs(), Gamepads::kIdleReadMs);
+    EXPECT_EQ(form().input().pads().readIntervalMs(), Gamepads::kIdleReadMs);
     set(kStart, true);
     set(kStart, false);
     EXPECT_TRUE(running());
@@ -303,7 +304,7 @@ TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
     });
     form().S1Click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 2000));
-    form().pads().readNow();
+    form().input().pads().readNow();
     for (const Control &c : {kDpadLeft, kEast, kStart, kSouth})
         set(c, false);
     EXPECT_EQ(snapshot(), before) << "nothing pressed there acts here, nor its release";
@@ -322,7 +323,7 @@ TEST_F(GamepadTest, NotHeardWhileTheWindowIsNotActive)
     EXPECT_FALSE(running());
     QApplication::setActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    form().pads().readNow();
+    form().input().pads().readNow();
     set(kStart, true);
     set(kStart, false);
     EXPECT_TRUE(running());
@@ -349,7 +350,7 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfWhatItHeldAndPauses)
     EXPECT_EQ(game().DownHeld, 1);
     EXPECT_FALSE(running());
     EXPECT_EQ(game().Paused, 1);
-    EXPECT_EQ(form().pads().readIntervalMs(), 0) << "no pad left to read";
+    EXPECT_EQ(form().input().pads().readIntervalMs(), 0) << "no pad left to read";
 }
 
 TEST_F(GamepadTest, UnpluggedWhileAWindowIsOpenPausesOnceItHasClosed)
@@ -369,19 +370,19 @@ TEST_F(GamepadTest, UnpluggedWhileAWindowIsOpenPausesOnceItHasClosed)
     EXPECT_EQ(game().LeftHeld, 0);
     EXPECT_FALSE(form().Timer1->isEnabled()) << "the frame did not start the fall timer again";
     EXPECT_FALSE(form().Timer2->isEnabled());
-    EXPECT_FALSE(form().pads().takeUnpluggedAway()) << "taken once";
+    EXPECT_FALSE(form().input().pads().takeUnpluggedAway()) << "taken once";
 }
 
 TEST_F(GamepadTest, AControlPressedAwayIsDroppedInTheFirstReadBack)
 {
     QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
     ASSERT_FALSE(running());
-    form().pads().readNow();
+    form().input().pads().readNow();
     // Pressed while away, and first read once the player is back.
     SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_START, 1);
     QApplication::setActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    form().pads().readNow();
+    form().input().pads().readNow();
     set(kStart, false);
     EXPECT_FALSE(running()) << "the release of a press made away does not continue the game";
     set(kStart, true);
@@ -455,10 +456,10 @@ TEST_P(GamepadSwapTest, PadsSwappedInOneReadBothEndRight)
     added.type = SDL_CONTROLLERDEVICEADDED;
     added.cdevice.which = GetParam().namesHeldPad ? deviceIndex(kept) : 7;
     ASSERT_EQ(SDL_PushEvent(&added), 1);
-    form().pads().readNow();
+    form().input().pads().readNow();
     EXPECT_FALSE(running()) << "the unplug paused";
     m_pads.push_back(fresh);
-    form().pads().readNow();
+    form().input().pads().readNow();
     set(kStart, true, fresh);
     set(kStart, false, fresh);
     EXPECT_TRUE(running()) << "the new pad is heard";
@@ -479,17 +480,17 @@ protected:
 
 TEST_F(GamepadNodeTest, AQuietNodeCausesNoReadAndAReadableOneOne)
 {
-    EXPECT_EQ(form().pads().watchedNodes(), 1);
-    EXPECT_EQ(form().pads().readIntervalMs(), 0) << "no reads by the clock";
-    const std::uint64_t reads = form().pads().readCount();
+    EXPECT_EQ(form().input().pads().watchedNodes(), 1);
+    EXPECT_EQ(form().input().pads().readIntervalMs(), 0) << "no reads by the clock";
+    const std::uint64_t reads = form().input().pads().readCount();
     SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(form().pads().readCount(), reads);
+    EXPECT_EQ(form().input().pads().readCount(), reads);
     EXPECT_EQ(game().LeftHeld, 0);
     ASSERT_EQ(write(m_node[1], "e", 1), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form().pads().readCount() > reads; }, 5000));
-    EXPECT_EQ(form().pads().readCount(), reads + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form().input().pads().readCount() > reads; }, 5000));
+    EXPECT_EQ(form().input().pads().readCount(), reads + 1);
     EXPECT_EQ(game().LeftHeld, 1);
     SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
 }

@@ -2,6 +2,7 @@
 #include "PlayFixture.h"
 
 #include "KeyRepeatFilter.h"
+#include "PlayInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -81,10 +82,10 @@ TEST_F(RepeatEventsTest, AHeldArrowKeepsRepeatingThroughUnflaggedPairs)
     EXPECT_EQ(game().PieceX, x - 1);
     send(QEvent::KeyRelease, Qt::Key_Left, 600, false);
     send(QEvent::KeyPress, Qt::Key_Left, 600, false);
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     send(QEvent::KeyRelease, Qt::Key_Left, 630, true);
     send(QEvent::KeyPress, Qt::Key_Left, 630, true);
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(game().LeftHeld, 1);
     EXPECT_EQ(game().RepeatOn, 1);
     EXPECT_EQ(game().PieceX, x - 1);
@@ -92,7 +93,7 @@ TEST_F(RepeatEventsTest, AHeldArrowKeepsRepeatingThroughUnflaggedPairs)
 
     send(QEvent::KeyRelease, Qt::Key_Left, 700, false);
     EXPECT_EQ(game().LeftHeld, 1); // held back for its grace time
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(game().LeftHeld, 0);
     EXPECT_FALSE(form().Timer2->isEnabled());
 }
@@ -105,10 +106,10 @@ TEST_F(RepeatEventsTest, PHeldActsOnceOnItsRealRelease)
         send(QEvent::KeyRelease, Qt::Key_P, t, false, QStringLiteral("p"));
         send(QEvent::KeyPress, Qt::Key_P, t, false, QStringLiteral("p"));
     }
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(game().GameOver, 1);
     send(QEvent::KeyRelease, Qt::Key_P, 800, false, QStringLiteral("p"));
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(game().GameOver, 0);
     EXPECT_EQ(game().Paused, 0);
 }
@@ -120,13 +121,13 @@ TEST_F(RepeatEventsTest, AReleaseHeldBackWhenAModalWindowOpensWaitsForItToClose)
     send(QEvent::KeyRelease, Qt::Key_P, 200, false, QStringLiteral("p"));
     bool startedWhileOpen = true;
     AnswerModals(&form(), 1, [&](QWidget *modal) {
-        form().FlushKeyRelease();
+        form().input().flushRelease();
         startedWhileOpen = game().GameOver == 0;
         modal->close();
     });
     form().A1Click();
     EXPECT_FALSE(startedWhileOpen);
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(game().GameOver, 0);
 }
 

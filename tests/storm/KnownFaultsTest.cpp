@@ -2,6 +2,7 @@
 #include "HelpWindow.h"
 #include "ModalWatch.h"
 #include "PlayFixture.h"
+#include "PlayInput.h"
 #include "TForm1.h"
 #include "TForm3.h"
 
@@ -44,7 +45,7 @@ protected:
             else
                 modal->close();
             if (--*left == 0)
-                form().FlushKeyRelease();
+                form().input().flushRelease();
         });
     }
 };
@@ -57,7 +58,7 @@ TEST_F(HeldBackReleaseTest, ReleaseTakenAsAFramedWindowClosesIsNotUndoneByTheFra
     closeModalsThenFlush(1);
     form().C1Click();
     EXPECT_EQ(int(form().game.Paused), 0) << "the release waits for the frame";
-    form().FlushKeyRelease();
+    form().input().flushRelease();
     EXPECT_EQ(int(form().game.Paused), 1);
     EXPECT_EQ(form().SpeedButton1->text().toStdString(), "继续");
     EXPECT_FALSE(form().Timer1->isEnabled()) << "a paused game keeps falling";

@@ -3,6 +3,7 @@
 
 #include "AppWindows.h"
 #include "KeyCodes.h"
+#include "PlayInput.h"
 #include "TForm1.h"
 
 #include <QAction>
@@ -138,7 +139,7 @@ void StormDriver::leaveAction()
     const Game &g = f.game;
     // A release still held back came before the leaving, and may itself pause (P): leaving
     // takes it first, so the state to judge by is the one after it.
-    f.FlushKeyRelease();
+    f.input().flushRelease();
     const QString caption = f.SpeedButton1->text();
     const bool running = caption == QStringLiteral("暂停");
     const Byte gameOver = g.GameOver;

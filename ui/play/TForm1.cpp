@@ -5,7 +5,9 @@
 #include "CellBoard.h"
 #include "CursorBlinkRest.h"
 #include "Fonts.h"
+#include "ModalToFront.h"
 #include "PlayColours.h"
+#include "PlayInput.h"
 #include "Random.h"
 #include "Shapes.h"
 #include "SizeInAnyState.h"
@@ -52,15 +54,16 @@ int CentredOrigin(int screenSide, int windowSide)
 }
 
 TForm1::TForm1(AppWindows &windows, RandomSource *random)
-    : m_random(random), m_windows(windows),
-      m_keys([this](KeyRepeatFilter::Kind kind, int key) { OnFilteredKey(kind, key); }),
-      m_releaseGrace(this)
+    : m_random(random), m_windows(windows)
 {
-    m_releaseGrace.setSingleShot(true);
-    m_releaseGrace.setInterval(kReleaseGraceMs);
-    connect(&m_releaseGrace, &QTimer::timeout, this, &TForm1::FlushKeyRelease);
-    SetUpKeyWatch();
-    SetUpPads();
+    PlayInput::Target target;
+    target.press = [this](std::uint16_t key) { FormOnKeyDown(key); };
+    target.release = [this](std::uint16_t key) { FormOnKeyUp(key); };
+    target.running = [this] { return game.Paused == 0; };
+    target.left = [this] { FormLeave(); };
+    target.unplugged = [this](const std::vector<std::uint16_t> &keys) { LetGoAndPause(keys); };
+    m_input = new PlayInput(*this, std::move(target));
+    new ModalToFront(this);
     // A text field left open (the name box at the end of a game) stops blinking after a while.
     new CursorBlinkRest(this);
     // Maximised or fullscreen by the desktop, every window keeps its cells and layout.
@@ -196,9 +199,7 @@ void TForm1::TakeKeyboardBack()
         if (windowHandle() && TakeUnclaimedKeyboard(*windowHandle()) && QApplication::activeWindow() != this)
             QApplication::setActiveWindow(this);
     }
-    // A release held back while the window was open gets its grace time now.
-    if (m_keys.hasPendingRelease())
-        m_releaseGrace.start();
+    m_input->windowClosed();
 }
 
 void TForm1::Timer3Timer()
@@ -213,7 +214,7 @@ void TForm1::Timer3Timer()
     // The splash had the keyboard; the play window takes it back.
     TakeKeyboardBack();
     game.NewGame();
-    StartPads();
+    m_input->startPads();
 }
 
 } // namespace tumblo

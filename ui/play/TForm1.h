@@ -3,7 +3,6 @@
 
 #include "ChangeTimer.h"
 #include "Game.h"
-#include "KeyRepeatFilter.h"
 #include "WindowOps.h"
 
 #include <QElapsedTimer>
@@ -30,8 +29,8 @@ class BevelFrame;
 class CellBoard;
 class RandomSource;
 class ShapeRect;
-class KeyCarryGuard;
 class Gamepads;
+class PlayInput;
 
 // Left or top of a window of the given outer size centred on a screen side, truncated toward zero.
 int CentredOrigin(int screenSide, int windowSide);
@@ -42,8 +41,6 @@ public:
     // Width and height of the client area below the menu bar: every control in view with a margin.
     static constexpr int kClientWidth = 294;
     static constexpr int kClientHeight = 386;
-    // How long a key release waits for the press that would make it half of a repeat.
-    static constexpr int kReleaseGraceMs = 10;
     // BannerTicks when no level banner is up.
     static constexpr Byte kBannerIdle = 100;
 
@@ -98,8 +95,14 @@ public:
     // Hidden mode.
     void FormKeyPress(QChar Key);
 
-    // A held-back key release is taken as real now (its grace time is over).
-    void FlushKeyRelease();
+    // Every held key is let go of through FormOnKeyUp, then a running game pauses. Does nothing
+    // while one of the program's own windows is open.
+    void FormLeave();
+
+    // The keyboard and the pads as the window hears them.
+    PlayInput &input() { return *m_input; }
+    // The news last given to screen readers.
+    const Announcer &announcer() const { return *m_announcer; }
 
     Game game;
 
@@ -153,10 +156,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class Happening { Start, Pause, Continue, LevelRise, End };
+
     void BuildControls();
     void BuildMenu();
     void LayOutControls();
+    void SetUpAccess(CellBoard &canvas);
     void SetButton(const QString &caption, const QColor &colour);
+    // The Start button reads "暂停": a game is running.
+    bool GameRunning() const;
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
     // After a window of its own has closed, the play window has the keyboard again, and a key
@@ -165,17 +173,15 @@ private:
     // A framed command: both play timers stopped while its window is open, and no key taken
     // until the frame has put them back.
     void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);
-
-    // Counts the modal windows in progress; keys wait while it is not 0. A window has already
-    // hidden when its loop hands back, and events can still come before the caller resumes.
-    struct InputHold {
-        explicit InputHold(int &depth) : m_depth(depth) { ++m_depth; }
-        ~InputHold() { --m_depth; }
-        InputHold(const InputHold &) = delete;
-        InputHold &operator=(const InputHold &) = delete;
-        int &m_depth;
-    };
-    void OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey);
+    // The keys are let go of as their releases would, but P's flag goes without starting,
+    // pausing or continuing a game; then a running game pauses. Play does not go on unseen, and
+    // never resumes by itself.
+    void LetGoAndPause(const std::vector<std::uint16_t> &keys);
+    // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
+    // and the frame puts the timers back as that leaves them.
+    void TakeUnplugAway(Array1<Byte, 2> &saved);
+    QString DescribePlayArea() const;
+    void Announce(Happening happening);
 
     std::unique_ptr<RandomSource> m_ownRandom;
     RandomSource *m_random = nullptr;
@@ -183,46 +189,8 @@ private:
     // Started with the window, as a Timer4 running for the program's whole life would be: the
     // banner's ticks fall where that timer's would.
     QElapsedTimer m_bannerPhase;
-    int m_inputHolds = 0;
-    KeyRepeatFilter m_keys;
-    QTimer m_releaseGrace;
-
-    // Keys carried into the other windows, and the player leaving (TForm1Focus.cpp).
-public:
-    // Every held key is let go of through FormOnKeyUp, then a running game pauses. Does nothing
-    // while one of the program's own windows is open.
-    void FormLeave();
-
-private:
-    void SetUpKeyWatch();
-    void ReleaseHeldKeys();
-    KeyCarryGuard *m_keyGuard = nullptr;
-
-    // Assistive technology (TForm1Access.cpp).
-public:
-    // The news last given to screen readers.
-    const Announcer &announcer() const { return *m_announcer; }
-
-private:
-    enum class Happening { Start, Pause, Continue, LevelRise, End };
-    void SetUpAccess(CellBoard &canvas);
-    QString DescribePlayArea() const;
-    void Announce(Happening happening);
+    PlayInput *m_input = nullptr;
     Announcer *m_announcer = nullptr;
-
-    // Game controllers (TForm1Pads.cpp).
-public:
-    Gamepads &pads() { return *m_pads; }
-
-private:
-    void SetUpPads();
-    void StartPads();
-    // A pad heard is gone: what it alone held is let go of, then a running game pauses.
-    void PadUnplugged(const std::vector<std::uint16_t> &keys);
-    // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
-    // and the frame puts the timers back as that leaves them.
-    void TakeUnplugAway(Array1<Byte, 2> &saved);
-    Gamepads *m_pads = nullptr;
 };
 
 } // namespace tumblo

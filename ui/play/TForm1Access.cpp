@@ -54,11 +54,10 @@ void TForm1::SetUpAccess(CellBoard &canvas)
 
 QString TForm1::DescribePlayArea() const
 {
-    const QString caption = SpeedButton1->text();
     QString state;
-    if (caption == QStringLiteral("暂停"))
+    if (GameRunning())
         state = QStringLiteral("游戏进行中");
-    else if (caption == QStringLiteral("继续"))
+    else if (SpeedButton1->text() == QStringLiteral("继续"))
         state = QStringLiteral("游戏已暂停");
     else if (Label11->text() == QStringLiteral("游戏结束"))
         state = QStringLiteral("游戏结束");

@@ -1,12 +1,10 @@
 // Play control: the fall and repeat timers, the keys, the Start button, pause and continue.
 #include "TForm1.h"
 
-#include "Gamepads.h"
 #include "KeyCodes.h"
-#include "PhysicalKeys.h"
 #include "PlayColours.h"
+#include "PlayInput.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -27,6 +25,8 @@ void TForm1::SetButton(const QString &caption, const QColor &colour)
     palette.setColor(QPalette::ButtonText, colour);
     SpeedButton1->setPalette(palette);
 }
+
+bool TForm1::GameRunning() const { return SpeedButton1->text() == kCaptionPause; }
 
 void TForm1::MarkPlayRunning()
 {
@@ -177,41 +177,13 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    // The play window takes no input while one of its modal windows is still winding up.
-    if (m_inputHolds > 0)
+    if (!m_input->keyPressed(*event))
         return;
-    m_keys.press(PlayKeyOf(*event), event->timestamp(), event->isAutoRepeat());
     // The character comes after the key, for every press, the keyboard's repeats included.
     for (const QChar ch : event->text())
         FormKeyPress(ch);
 }
 
-void TForm1::keyReleaseEvent(QKeyEvent *event)
-{
-    m_keys.release(PlayKeyOf(*event), event->timestamp());
-    m_releaseGrace.start();
-}
-
-void TForm1::FlushKeyRelease()
-{
-    // While a modal window is open the play window takes no input: a release held back just
-    // before it opened waits until the command that opened it has finished (TakeKeyboardBack).
-    if (QApplication::activeModalWidget() || m_inputHolds > 0)
-        return;
-    m_releaseGrace.stop();
-    m_keys.flush();
-}
-
-void TForm1::OnFilteredKey(KeyRepeatFilter::Kind kind, int qtKey)
-{
-    std::uint16_t key = VirtualKeyOf(qtKey);
-    // A key and a pad's control standing for it hold the key together, until the last lets go.
-    if (kind == KeyRepeatFilter::Kind::Press) {
-        m_pads->holds().keyPressed(key);
-        FormOnKeyDown(key);
-    } else if (m_pads->holds().keyReleaseActs(key)) {
-        FormOnKeyUp(key);
-    }
-}
+void TForm1::keyReleaseEvent(QKeyEvent *event) { m_input->keyReleased(*event); }
 
 } // namespace tumblo

@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "CheckRecord.h"
 #include "KeyCarryGuard.h"
+#include "PlayInput.h"
 #include "TForm3.h"
 
 #include <QLabel>
@@ -29,10 +30,10 @@ void TForm1::EndGame()
     if (game.GameOver == 0) {
         Announce(Happening::End);
         {
-            const InputHold hold(m_inputHolds);
+            const PlayInput::Hold hold(*m_input);
             // The windows come up under the player's hands: a key held or pressed as the game
             // ends must not answer them.
-            const KeyCarryGuard::QuietOpening quiet(*m_keyGuard);
+            const KeyCarryGuard::QuietOpening quiet(m_input->keyGuard());
             CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
         }
         TakeKeyboardBack();

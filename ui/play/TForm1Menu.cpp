@@ -6,6 +6,7 @@
 #include "DialogFrame.h"
 #include "ModalFrame.h"
 #include "PieceSetExchange.h"
+#include "PlayInput.h"
 #include "Shapes.h"
 #include "StartSettingsExchange.h"
 #include "TAboutBox.h"
@@ -88,7 +89,7 @@ void TForm1::B1Click()
 void TForm1::RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow)
 {
     {
-        const InputHold hold(m_inputHolds);
+        const PlayInput::Hold hold(*m_input);
         RunInModalFrame(*Timer1, *Timer2, saved, [&] {
             openWindow();
             TakeUnplugAway(saved);

@@ -1,0 +1,104 @@
+// The keyboard and the pads as the play window hears them.
+#include "PlayInput.h"
+
+#include "Gamepads.h"
+#include "KeyCarryGuard.h"
+#include "KeyCodes.h"
+#include "LeaveWatch.h"
+#include "PhysicalKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace tumblo {
+
+PlayInput::PlayInput(QWidget &window, Target target)
+    : QObject(&window), m_window(window), m_target(std::move(target)),
+      m_keys([this](KeyRepeatFilter::Kind kind, int key) { filtered(kind, key); }),
+      m_releaseGrace(this)
+{
+    m_releaseGrace.setSingleShot(true);
+    m_releaseGrace.setInterval(kReleaseGraceMs);
+    connect(&m_releaseGrace, &QTimer::timeout, this, &PlayInput::flushRelease);
+    m_keyGuard = new KeyCarryGuard(&window);
+    connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
+
+    Gamepads::Target pads;
+    pads.listening = [this] { return m_window.isActiveWindow() && mayAct(); };
+    pads.running = m_target.running;
+    pads.press = m_target.press;
+    pads.release = m_target.release;
+    pads.unplugged = m_target.unplugged;
+    m_pads = new Gamepads(std::move(pads), this);
+}
+
+PlayInput::~PlayInput() = default;
+
+bool PlayInput::mayAct() const { return !QApplication::activeModalWidget() && m_holds == 0; }
+
+bool PlayInput::keyPressed(const QKeyEvent &event)
+{
+    // The play window takes no input while one of its modal windows is still winding up.
+    if (m_holds > 0)
+        return false;
+    m_keys.press(PlayKeyOf(event), event.timestamp(), event.isAutoRepeat());
+    return true;
+}
+
+void PlayInput::keyReleased(const QKeyEvent &event)
+{
+    m_keys.release(PlayKeyOf(event), event.timestamp());
+    m_releaseGrace.start();
+}
+
+void PlayInput::flushRelease()
+{
+    // While a modal window is open the play window takes no input: a release held back just
+    // before it opened waits until the command that opened it has finished (windowClosed).
+    if (!mayAct())
+        return;
+    m_releaseGrace.stop();
+    m_keys.flush();
+}
+
+void PlayInput::windowClosed()
+{
+    if (m_keys.hasPendingRelease())
+        m_releaseGrace.start();
+}
+
+void PlayInput::letGoOfEverything()
+{
+    // A release held back a moment ago is real: nothing more comes from this keyboard now.
+    m_releaseGrace.stop();
+    m_keys.flush();
+    // Pads included: a control still held when the player comes back holds nothing.
+    m_pads->holds().forgetAll();
+}
+
+void PlayInput::startPads()
+{
+    // After the first paint: the pads wait for the window, not the other way round.
+    QMetaObject::invokeMethod(m_pads, &Gamepads::start, Qt::QueuedConnection);
+}
+
+std::optional<std::vector<std::uint16_t>> PlayInput::unpluggedMeanwhile()
+{
+    m_pads->readNow();
+    return m_pads->takeUnpluggedAway();
+}
+
+void PlayInput::filtered(KeyRepeatFilter::Kind kind, int qtKey)
+{
+    const std::uint16_t key = VirtualKeyOf(qtKey);
+    // A key and a pad's control standing for it hold the key together, until the last lets go.
+    if (kind == KeyRepeatFilter::Kind::Press) {
+        m_pads->holds().keyPressed(key);
+        m_target.press(key);
+    } else if (m_pads->holds().keyReleaseActs(key)) {
+        m_target.release(key);
+    }
+}
+
+} // namespace tumblo
