@@ -12,6 +12,7 @@
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TestResult.h"
+#include "WaylandCalls.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -49,6 +50,7 @@ protected:
         SetRecordDirectoryForTesting(m_records.path());
     }
     void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+    void clickThenEscape();
 
 private:
     QTemporaryDir m_records;
@@ -236,8 +238,20 @@ private:
 };
 
 // A click on the play window while one of its modal windows is open brings that window back in
-// front, and Escape then reaches it. mutter grants the activation only for the serial of a press.
+// front, and Escape then reaches it. mutter grants the activation only for the serial of a press;
+// where the activation is refused (asked without that serial), the keys typed into the play window
+// are handed to the modal window, and Escape reaches it all the same.
 TEST_F(Wayland, ClickOnThePlayWindowLeavesTheModalWindowTheKeys)
+{
+    for (const bool withPressSerial : {true, false}) {
+        SCOPED_TRACE(withPressSerial ? "activation asked with the press's serial" : "activation refused");
+        AskActivationWithPressForTesting(withPressSerial);
+        clickThenEscape();
+    }
+    AskActivationWithPressForTesting(true);
+}
+
+void Wayland::clickThenEscape()
 {
     AppWindows windows;
     TForm1 &form = *windows.Form1;

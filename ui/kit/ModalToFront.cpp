@@ -14,7 +14,7 @@ namespace tumblo {
 ModalToFront::ModalToFront(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
 {
     mainWindow->installEventFilter(this);
-    WatchPointerPresses();
+    WatchInput();
 }
 
 bool ModalToFront::eventFilter(QObject *watched, QEvent *event)

@@ -1,16 +1,24 @@
-// Pointer presses and xdg-activation on a queue of our own, beside Qt's on the same connection.
+// Pointer presses, keys and xdg-activation on a queue of our own, beside Qt's on the same
+// connection.
 #include "WaylandCalls.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qxkbcommon_p.h>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tumblo {
 
@@ -52,7 +60,14 @@ struct Watch {
     wl_surface *under = nullptr; // our surface under the pointer
     wl_surface *pressedOn = nullptr;
     uint32_t pressSerial = 0;
+    wl_keyboard *keyboard = nullptr;
+    wl_surface *keyFocus = nullptr; // our surface with the keyboard
+    xkb_context *xkb = nullptr;
+    xkb_keymap *keymap = nullptr;
+    xkb_state *keyState = nullptr;
 };
+
+bool gAskWithPress = true;
 
 Watch &watch()
 {
@@ -98,6 +113,89 @@ void onAxisValue120(void *, wl_pointer *, uint32_t, int32_t) {}
 const wl_pointer_listener kPointerListener = {onEnter, onLeave, onMotion, onButton, onAxis, onFrame,
                                               onAxisSource, onAxisStop, onAxisDiscrete, onAxisValue120};
 
+wl_surface *surfaceOf(QWindow &window);
+bool activate(Watch &w, wl_surface *from, uint32_t serial, wl_surface *to);
+
+// The window Qt shows on a surface, among the top-level ones.
+QWindow *windowOn(wl_surface *surface)
+{
+    if (!surface)
+        return nullptr;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (window->handle() && surfaceOf(*window) == surface)
+            return window;
+    return nullptr;
+}
+
+void onKeymap(void *data, wl_keyboard *, uint32_t format, int32_t fd, uint32_t size)
+{
+    auto *w = static_cast<Watch *>(data);
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        void *text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            if (!w->xkb)
+                w->xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+            xkb_keymap *keymap = w->xkb ? xkb_keymap_new_from_string(w->xkb, static_cast<const char *>(text),
+                                                                     XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                                     XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                        : nullptr;
+            munmap(text, size);
+            if (keymap) {
+                xkb_state_unref(w->keyState);
+                xkb_keymap_unref(w->keymap);
+                w->keymap = keymap;
+                w->keyState = xkb_state_new(keymap);
+            }
+        }
+    }
+    close(fd);
+}
+void onKeyEnter(void *data, wl_keyboard *, uint32_t, wl_surface *surface, wl_array *)
+{
+    static_cast<Watch *>(data)->keyFocus = surface;
+}
+void onKeyLeave(void *data, wl_keyboard *, uint32_t, wl_surface *)
+{
+    static_cast<Watch *>(data)->keyFocus = nullptr;
+}
+// Qt drops every key typed into a window that a modal window blocks. Where the compositor left
+// the keyboard there (it refused the modal window's activation, or that window was minimised),
+// the key goes to the modal window instead, and the press asks for its activation: a key's serial
+// is one every compositor with xdg-activation honours.
+void onKey(void *data, wl_keyboard *, uint32_t serial, uint32_t time, uint32_t key, uint32_t state)
+{
+    auto *w = static_cast<Watch *>(data);
+    if (!w->keyState)
+        return;
+    const xkb_keycode_t code = key + 8;
+    const bool press = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    QWindow *focus = windowOn(w->keyFocus);
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!focus || !modal || focus == modal || !QGuiApplicationPrivate::instance()->isWindowBlocked(focus))
+        return;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(w->keyState, code);
+    const Qt::KeyboardModifiers modifiers = QXkbCommon::modifiers(w->keyState);
+    const int qtKey = QXkbCommon::keysymToQtKey(sym, modifiers, w->keyState, code);
+    const QString text = press ? QXkbCommon::lookupString(w->keyState, code) : QString();
+    QWindowSystemInterface::handleExtendedKeyEvent(modal, time, press ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                   qtKey, modifiers, code, sym, 0, text);
+    // Not from inside this listener: asking dispatches this queue again.
+    if (press)
+        QMetaObject::invokeMethod(qGuiApp, [w, from = w->keyFocus, serial, modal = QPointer<QWindow>(modal)] {
+            if (modal && modal == QGuiApplication::modalWindow() && w->keyFocus == from)
+                activate(*w, from, serial, surfaceOf(*modal));
+        }, Qt::QueuedConnection);
+}
+void onModifiers(void *data, wl_keyboard *, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                 uint32_t group)
+{
+    auto *w = static_cast<Watch *>(data);
+    if (w->keyState)
+        xkb_state_update_mask(w->keyState, depressed, latched, locked, 0, 0, group);
+}
+void onRepeatInfo(void *, wl_keyboard *, int32_t, int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {onKeymap, onKeyEnter, onKeyLeave, onKey, onModifiers, onRepeatInfo};
+
 // A pointer may only be asked of a seat that has one.
 void onCapabilities(void *data, wl_seat *seat, uint32_t capabilities)
 {
@@ -106,6 +204,10 @@ void onCapabilities(void *data, wl_seat *seat, uint32_t capabilities)
         // Every pointer object of a client gets the same events, whatever window Qt deems blocked.
         w->pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(w->pointer, &kPointerListener, w);
+    }
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !w->keyboard) {
+        w->keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(w->keyboard, &kKeyboardListener, w);
     }
 }
 void onSeatName(void *, wl_seat *, const char *) {}
@@ -127,6 +229,11 @@ void release()
     Watch &w = watch();
     if (w.pointer)
         wl_pointer_destroy(w.pointer);
+    if (w.keyboard)
+        wl_keyboard_destroy(w.keyboard);
+    xkb_state_unref(w.keyState);
+    xkb_keymap_unref(w.keymap);
+    xkb_context_unref(w.xkb);
     if (w.seat)
         wl_seat_destroy(w.seat);
     if (w.activation)
@@ -144,9 +251,36 @@ wl_surface *surfaceOf(QWindow &window)
     return native ? static_cast<wl_surface *>(native->nativeResourceForWindow("surface", &window)) : nullptr;
 }
 
+// Asks for to's activation with a token for the input event of that serial on from.
+bool activate(Watch &w, wl_surface *from, uint32_t serial, wl_surface *to)
+{
+    if (!w.activation || !from || !to)
+        return false;
+    auto *token = wl_proxy_marshal_flags(w.activation, kGetToken, &kTokenInterface, 1, 0, nullptr);
+    std::string text;
+    wl_proxy_add_listener(token, reinterpret_cast<void (**)(void)>(const_cast<TokenListener *>(&kTokenListener)),
+                          &text);
+    wl_proxy_marshal_flags(token, kSetSerial, nullptr, 1, 0, serial, w.seat);
+    wl_proxy_marshal_flags(token, kSetSurface, nullptr, 1, 0, from);
+    wl_proxy_marshal_flags(token, kCommit, nullptr, 1, 0);
+    // The compositor answers the commit at once; a round trip or two brings the answer.
+    for (int trip = 0; trip < 2 && text.empty(); ++trip) {
+        if (wl_display_roundtrip_queue(w.display, w.queue) < 0)
+            break;
+    }
+    wl_proxy_marshal_flags(token, kTokenDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+    if (text.empty())
+        return false;
+    wl_proxy_marshal_flags(w.activation, kActivate, nullptr, 1, 0, text.c_str(), to);
+    wl_display_flush(w.display);
+    return true;
+}
+
 } // namespace
 
-void WatchPointerPresses()
+void AskActivationWithPressForTesting(bool ask) { gAskWithPress = ask; }
+
+void WatchInput()
 {
     Watch &w = watch();
     if (w.queue)
@@ -186,28 +320,10 @@ bool ActivateWithLastPress(QWindow &owner, QWindow &target)
         return false;
     wl_display_dispatch_queue_pending(w.display, w.queue);
     wl_surface *from = surfaceOf(owner);
-    wl_surface *to = surfaceOf(target);
     // mutter grants the token for the latest press on the surface named in it.
-    if (!w.activation || !from || !to || w.pressedOn != from)
+    if (!from || w.pressedOn != from || !gAskWithPress)
         return false;
-    auto *token = wl_proxy_marshal_flags(w.activation, kGetToken, &kTokenInterface, 1, 0, nullptr);
-    std::string text;
-    wl_proxy_add_listener(token, reinterpret_cast<void (**)(void)>(const_cast<TokenListener *>(&kTokenListener)),
-                          &text);
-    wl_proxy_marshal_flags(token, kSetSerial, nullptr, 1, 0, w.pressSerial, w.seat);
-    wl_proxy_marshal_flags(token, kSetSurface, nullptr, 1, 0, from);
-    wl_proxy_marshal_flags(token, kCommit, nullptr, 1, 0);
-    // The compositor answers the commit at once; a round trip or two brings the answer.
-    for (int trip = 0; trip < 2 && text.empty(); ++trip) {
-        if (wl_display_roundtrip_queue(w.display, w.queue) < 0)
-            break;
-    }
-    wl_proxy_marshal_flags(token, kTokenDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-    if (text.empty())
-        return false;
-    wl_proxy_marshal_flags(w.activation, kActivate, nullptr, 1, 0, text.c_str(), to);
-    wl_display_flush(w.display);
-    return true;
+    return activate(w, from, w.pressSerial, surfaceOf(target));
 }
 
 } // namespace tumblo

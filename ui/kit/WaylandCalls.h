@@ -12,7 +12,13 @@ namespace tumblo {
 // was not on owner; the caller then asks through Qt.
 bool ActivateWithLastPress(QWindow &owner, QWindow &target);
 
-// Starts following pointer presses; a no-op off Wayland. Call once the application exists.
-void WatchPointerPresses();
+// Tests: false makes every activation asked with a press's serial fail, as a compositor refusing
+// it would.
+void AskActivationWithPressForTesting(bool ask);
+
+// Starts following pointer presses, and keys typed into a window that a modal window blocks: Qt
+// drops those, so they are handed to the modal window, whose activation each press asks for.
+// A no-op off Wayland. Call once the application exists.
+void WatchInput();
 
 } // namespace tumblo
