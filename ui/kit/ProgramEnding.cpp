@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,9 +16,12 @@ int gSignalPipe[2] = {-1, -1};
 
 extern "C" void onEndSignal(int)
 {
+    // The interrupted code may be about to read errno.
+    const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up; nothing else can be done in a handler.
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
