@@ -142,8 +142,18 @@ TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)
     ASSERT_TRUE(managed(form));
     // To the left, out of the way: the right halves of the title bars are then seen against the
     // empty screen until openbox draws them.
+    // Asked again while not there: a busy openbox can place the window anew after the first ask.
     form.move(0, 0);
-    ASSERT_TRUE(eventually([&] { return frameOf(form).titleBar.right() < 400; }));
+    int polls = 0;
+    ASSERT_TRUE(eventually([&] {
+        if (frameOf(form).titleBar.right() < 400)
+            return true;
+        if (++polls % 25 == 0) {
+            form.move(1, 0);
+            form.move(0, 0);
+        }
+        return false;
+    }));
     // Each belongs to the play window, as in the game.
     const std::vector<std::function<QWidget *()>> makers{
         [&] { return new TBtnBottomDlg(&form); }, [&] { return new TForm2(&form); },
