@@ -20,6 +20,7 @@
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -200,6 +201,12 @@ public:
         return notify(QStringLiteral("NotifyKeyboardKeycode"), {code, true})
                && notify(QStringLiteral("NotifyKeyboardKeycode"), {code, false});
     }
+    // The key with modifier held down.
+    bool chord(quint32 modifier, quint32 code)
+    {
+        return notify(QStringLiteral("NotifyKeyboardKeycode"), {modifier, true}) && key(code)
+               && notify(QStringLiteral("NotifyKeyboardKeycode"), {modifier, false});
+    }
 
 private:
     // Plain messages: an interface object would read the service's description and keep it.
@@ -283,6 +290,44 @@ void Wayland::clickThenEscape()
     form.windowHandle()->setWindowState(Qt::WindowNoState);
 }
 
+// Tiled to the left half of the screen by mutter's own shortcut, the play window keeps its cells
+// and layout and the game runs on; the same shortcut gives it back its own size.
+TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    form.SpeedButton1Click();
+    const QSize size = form.size();
+    const QRect client = form.centralWidget()->geometry();
+    const QRect button = form.SpeedButton1->geometry();
+    RemoteInput input;
+    ASSERT_TRUE(input.start()) << "mutter's remote desktop service";
+    constexpr quint32 kSuper = 125, kLeft = 105; // KEY_LEFTMETA, KEY_LEFT
+    // The service's keyboard comes up in the background: the shortcut again until it takes, each
+    // time after the last one had time to.
+    QElapsedTimer sinceAsked;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        if (form.height() > size.height())
+            return true;
+        if (!sinceAsked.isValid() || sinceAsked.elapsed() > 500) {
+            EXPECT_TRUE(input.chord(kSuper, kLeft));
+            sinceAsked.start();
+        }
+        return false;
+    }, 10000)) << "tiled: " << form.width() << "x" << form.height();
+    form.repaint();
+    QGuiApplication::sync();
+    QTest::qWait(200);
+    EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
+    EXPECT_EQ(form.centralWidget()->geometry(), client);
+    EXPECT_EQ(form.SpeedButton1->geometry(), button);
+    ASSERT_TRUE(input.chord(kSuper, kLeft));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
+        << form.width() << "x" << form.height();
+}
+
 } // namespace
 } // namespace tumblo
 
@@ -303,11 +348,11 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const bool mutter = argc > 1 && qstrcmp(argv[1], "mutter") == 0;
-    // Remote input and xdg-activation are mutter's; weston has neither.
+    // Remote input, xdg-activation and the tiling shortcut are mutter's; weston has none of them.
     if (!mutter) {
         std::string filter = GTEST_FLAG_GET(filter);
         filter += filter.find('-') == std::string::npos ? "-" : ":";
-        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*");
+        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*");
     }
     // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
