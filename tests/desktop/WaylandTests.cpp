@@ -21,10 +21,13 @@
 #include <QDBusObjectPath>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +331,63 @@ TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
         << form.width() << "x" << form.height();
 }
 
+// A window opened by a click on a menu item takes the keys: Escape closes the records window
+// opened from the menu with the mouse alone.
+TEST_F(Wayland, AWindowOpenedFromTheMenuByMouseTakesTheKeys)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    QTest::qWait(100);
+    form.windowHandle()->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() > 600; }, 5000));
+    RemoteInput input;
+    ASSERT_TRUE(input.start()) << "mutter's remote desktop service";
+    // Maximised, the window's frame starts at the screen's top-left corner.
+    const QMargins frame = form.windowHandle()->frameMargins();
+    const auto at = [&](QPoint inWindow) { return inWindow + QPoint(frame.left(), frame.top()); };
+    const QRect title = form.menuBar()->actionGeometry(form.G1->menuAction());
+    const QPoint menu = at(form.menuBar()->mapTo(&form, title.center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        if (form.G1->isVisible())
+            return true;
+        input.moveBy(-4000, -4000) && input.moveBy(menu.x(), menu.y()) && input.click();
+        QTest::qWait(300);
+        return form.G1->isVisible();
+    }, 10000)) << "the menu opened";
+    const QPoint item = form.G1->actionGeometry(form.S1).center();
+    const QPoint onScreen = form.G1->mapToGlobal(item) - form.mapToGlobal(QPoint(0, 0)) + at(QPoint(0, 0));
+    // The command runs the window's own loop: Escape is sent from inside it, and after 10 s of
+    // tries the window is closed by hand, so that a fault fails the test rather than hangs it.
+    QWidget &records = *windows.Form3;
+    constexpr quint32 kEscape = 1; // KEY_ESC
+    bool opened = false;
+    bool closedByHand = false;
+    QElapsedTimer open;
+    QTimer escape;
+    escape.setInterval(200);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!records.isVisible())
+            return;
+        if (!opened) {
+            opened = true;
+            open.start();
+        }
+        if (open.elapsed() > 10000) {
+            closedByHand = true;
+            records.close();
+        } else {
+            input.key(kEscape);
+        }
+    });
+    escape.start();
+    ASSERT_TRUE(input.moveBy(-4000, -4000) && input.moveBy(onScreen.x(), onScreen.y()) && input.click());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !records.isVisible(); }, 20000))
+        << "the records window opened and closed";
+    EXPECT_FALSE(closedByHand) << "Escape closed the records window";
+    form.windowHandle()->setWindowState(Qt::WindowNoState);
+}
+
 } // namespace
 } // namespace tumblo
 
@@ -352,7 +412,7 @@ int main(int argc, char **argv)
     if (!mutter) {
         std::string filter = GTEST_FLAG_GET(filter);
         filter += filter.find('-') == std::string::npos ? "-" : ":";
-        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*");
+        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*");
     }
     // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
