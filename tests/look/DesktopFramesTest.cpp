@@ -117,15 +117,9 @@ void expectHints(QWidget &window, bool minimise)
 
 class DesktopFrames : public DesktopTest {
 protected:
-    void SetUp() override
-    {
-        // The boxes are counted on openbox's own title bars (the main runs these under openbox
-        // only); the other managers have their test of what they allow in WindowOwnersTest.
-        DesktopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        InitPlayResources();
-    }
+    // The boxes are counted on openbox's own title bars (the main runs these under openbox only);
+    // the other managers have their test of what they allow in WindowOwnersTest.
+    void setUpCase() override { InitPlayResources(); }
 
     // Shown as the game shows it, modal, then measured once openbox has framed it.
     void showModal(QWidget &window)

@@ -79,11 +79,8 @@ void closeWindow(QWidget *window)
 
 class WindowOwners : public DesktopTest {
 protected:
-    void SetUp() override
+    void setUpCase() override
     {
-        DesktopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         m_windows = std::make_unique<AppWindows>();
         ASSERT_TRUE(eventually([this] { return form().startupDone(); }));
         ASSERT_TRUE(managed(form()));

@@ -64,6 +64,7 @@ void DesktopTest::SetUp()
         GTEST_SKIP() << SkipReason().toStdString();
     ASSERT_TRUE(m_records.isValid());
     SetRecordDirectoryForTesting(m_records.path());
+    setUpCase();
 }
 
 void DesktopTest::TearDown() { SetRecordDirectoryForTesting(QString()); }

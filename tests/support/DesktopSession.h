@@ -56,8 +56,10 @@ private:
 class DesktopTest : public ::testing::Test
 {
 protected:
-    void SetUp() override;
+    void SetUp() final;
     void TearDown() override;
+    // The case's own set-up, once the session is there and the records are set.
+    virtual void setUpCase() {}
 
 private:
     QTemporaryDir m_records;
