@@ -48,13 +48,6 @@ protected:
         for (int c = kLeftWellCol; c <= kRightWellCol; ++c)
             game().SettledBoard.at(kBottomWellRow, c) = 1;
     }
-    // Settled rows 7..27 with a gap in column 14: the next piece is blocked where it enters.
-    void blockTheWell()
-    {
-        for (int row = 7; row <= 27; ++row)
-            for (int col = 3; col <= 13; ++col)
-                game().SettledBoard.at(row, col) = 1;
-    }
     void stepUntil(const std::function<bool()> &done)
     {
         for (int tick = 0; tick < 40 && !done(); ++tick)
@@ -195,8 +188,7 @@ TEST_F(AccessTest, TheGamesNewsIsShownAsANotification)
     form().SpeedButton1Click(); // start, with its level banner
     settle();
     EXPECT_EQ(news(), QStringList{QStringLiteral("游戏开始, 等级 1")});
-    for (int i = 0; i < 14; ++i)
-        form().Timer4Timer();
+    runBannerOut();
     pressKey(kVkP);
     releaseKey(kVkP);
     settle();
@@ -211,8 +203,7 @@ TEST_F(AccessTest, TheGamesNewsIsShownAsANotification)
     settle();
     EXPECT_EQ(news(), QStringList{QStringLiteral("升到等级 2")});
 
-    for (int i = 0; i < 14; ++i)
-        form().Timer4Timer();
+    runBannerOut();
     blockTheWell();
     QStringList beforeTheRecords{QStringLiteral("no window opened")};
     AnswerModals(&form(), 2, [&](QWidget *modal) {

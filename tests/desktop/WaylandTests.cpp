@@ -409,11 +409,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     const bool mutter = argc > 1 && qstrcmp(argv[1], "mutter") == 0;
     // Remote input, xdg-activation and the tiling shortcut are mutter's; weston has none of them.
-    if (!mutter) {
-        std::string filter = GTEST_FLAG_GET(filter);
-        filter += filter.find('-') == std::string::npos ? "-" : ":";
-        GTEST_FLAG_SET(filter, filter + "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*");
-    }
+    if (!mutter)
+        tumblo::test::ExcludeCases(
+            "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*");
     // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
     // A bus of its own, which ends with the test, for the program it runs; mutter starts with one.

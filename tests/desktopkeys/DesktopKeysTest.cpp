@@ -1,7 +1,7 @@
 // Real X key events (xdotool) under openbox: keys carried across the end of a game into the
 // windows that follow, the player leaving for another program or minimising, and P by its place.
+#include "DesktopSession.h"
 #include "PlayFixture.h"
-#include "XSession.h"
 
 #include "GlyphButton.h"
 #include "KeyCarryGuard.h"
@@ -20,6 +20,15 @@
 #include <QTimer>
 
 namespace tumblo::test {
+
+// Under openbox, with a short key repeat delay, so that a held key repeats within the tests' time.
+DesktopSessionNeeds DesktopNeeds()
+{
+    return {{QStringLiteral("-ardelay"), QStringLiteral("200"), QStringLiteral("-arinterval"),
+             QStringLiteral("30")},
+            {}};
+}
+
 namespace {
 
 const QString kQuestion = QStringLiteral("真的想要删除最高纪录?");
@@ -110,9 +119,8 @@ class DesktopKeysTest : public PlayTest {
 protected:
     void SetUp() override
     {
-        if (SessionDisplay().isEmpty())
-            GTEST_SKIP() << "no X display with a window manager: "
-                         << SessionError().toStdString();
+        if (!SkipReason().isEmpty())
+            GTEST_SKIP() << SkipReason().toStdString();
         ASSERT_TRUE(m_flags.isValid());
         PlayTest::SetUp();
         form().activateWindow();
@@ -121,7 +129,7 @@ protected:
 
     void TearDown() override
     {
-        if (!SessionDisplay().isEmpty()) {
+        if (SkipReason().isEmpty()) {
             run(QStringLiteral("xdotool keyup Down keyup Left keyup Return; setxkbmap us"));
             QTest::qWait(50);
         }

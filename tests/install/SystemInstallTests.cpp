@@ -3,10 +3,13 @@
 #include "RecordFile.h"
 #include "RecordLocation.h"
 #include "RecordFileTesting.h"
+#include "ScopedEnv.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tumblo {
 namespace {
@@ -36,24 +39,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_data.isValid());
-        m_oldData = qgetenv("XDG_DATA_HOME");
-        m_hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+        m_dataHome.emplace("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     }
     void TearDown() override
     {
         SetRecordDirectoryForTesting(QString());
-        if (m_hadData)
-            qputenv("XDG_DATA_HOME", m_oldData);
-        else
-            qunsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
     }
 
     QTemporaryDir m_data;
 
 private:
-    QByteArray m_oldData;
-    bool m_hadData = false;
+    std::optional<test::ScopedEnv> m_dataHome;
 };
 
 // /usr itself stands for the program's folder: root can write it, so only the rule keeps the

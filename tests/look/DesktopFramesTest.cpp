@@ -4,7 +4,6 @@
 #include "DialogFrame.h"
 #include "HelpWindow.h"
 #include "PieceSetDialog.h"
-#include "RecordFileTesting.h"
 #include "StartSettingsDialog.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
@@ -16,7 +15,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +25,14 @@
 #include <vector>
 
 namespace tumblo::test {
+
+// Some cases belong to one manager: openbox's title-bar boxes, KWin's minimising of a dialog.
+DesktopSessionNeeds DesktopNeeds()
+{
+    return {{},
+            {{"DesktopFrames.*", WindowManager::Openbox}, {"WindowOwners.UnderKWin*", WindowManager::KWin}}};
+}
+
 namespace {
 
 QImage screenShot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
@@ -109,19 +115,11 @@ void expectHints(QWidget &window, bool minimise)
     EXPECT_EQ(bool(motif[2] & DecorationMinimise), minimise);
 }
 
-class DesktopFrames : public ::testing::Test {
+class DesktopFrames : public DesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!SkipReason().isEmpty())
-            GTEST_SKIP() << SkipReason().toStdString();
-        // The boxes are counted on openbox's own title bars (the main runs these under openbox
-        // only); the other managers have their test of what they allow in WindowOwnersTest.
-        ASSERT_TRUE(m_records.isValid());
-        SetRecordDirectoryForTesting(m_records.path());
-        InitPlayResources();
-    }
-    void TearDown() override { SetRecordDirectoryForTesting(QString()); }
+    // The boxes are counted on openbox's own title bars (the main runs these under openbox only);
+    // the other managers have their test of what they allow in WindowOwnersTest.
+    void setUpCase() override { InitPlayResources(); }
 
     // Shown as the game shows it, modal, then measured once openbox has framed it.
     void showModal(QWidget &window)
@@ -130,9 +128,6 @@ protected:
         window.show();
         ASSERT_TRUE(managed(window)) << "openbox did not frame " << window.windowTitle().toStdString();
     }
-
-private:
-    QTemporaryDir m_records;
 };
 
 TEST_F(DesktopFrames, DialogsHaveTheCloseBoxOnly)

@@ -4,7 +4,6 @@
 #include "DesktopSession.h"
 #include "GlyphButton.h"
 #include "ModalWatch.h"
-#include "RecordFileTesting.h"
 #include "RecordMessages.h"
 #include "TForm1.h"
 #include "TForm3.h"
@@ -18,7 +17,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,14 +77,10 @@ void closeWindow(QWidget *window)
         window->close();
 }
 
-class WindowOwners : public ::testing::Test {
+class WindowOwners : public DesktopTest {
 protected:
-    void SetUp() override
+    void setUpCase() override
     {
-        if (!SkipReason().isEmpty())
-            GTEST_SKIP() << SkipReason().toStdString();
-        ASSERT_TRUE(m_records.isValid());
-        SetRecordDirectoryForTesting(m_records.path());
         m_windows = std::make_unique<AppWindows>();
         ASSERT_TRUE(eventually([this] { return form().startupDone(); }));
         ASSERT_TRUE(managed(form()));
@@ -94,7 +88,7 @@ protected:
     void TearDown() override
     {
         m_windows.reset();
-        SetRecordDirectoryForTesting(QString());
+        DesktopTest::TearDown();
     }
 
     TForm1 &form() { return *m_windows->Form1; }
@@ -138,7 +132,6 @@ protected:
     }
 
 private:
-    QTemporaryDir m_records;
     std::unique_ptr<AppWindows> m_windows;
 
 protected:

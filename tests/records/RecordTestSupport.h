@@ -1,8 +1,10 @@
-// Shared by the record tests: a private record directory, file bytes, and scratch mounts.
+// Shared by the record tests: a private record directory, file bytes, and write access taken away.
 #pragma once
 
 #include "RecordFileTesting.h"
 #include "RecordParse.h"
+#include "ScopedEnv.h"
+#include "ScopedMount.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <string>
 #include <ostream>
 #include <memory>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -80,37 +81,6 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Sets an environment variable for one scope and puts back what was there (unset included).
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    // Unsets it.
-    explicit ScopedEnv(const char *name)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qunsetenv(name);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-    ~ScopedEnv()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
-
 // Points the record file layer at a fresh program directory for one test. The player's data
 // folder lies inside it, so a read-only or full directory takes both places away, and no test
 // reaches the real home.
@@ -149,65 +119,6 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::optional<ScopedEnv> m_dataHome;
-};
-
-// A mount made for one test and always taken down again. Tests skip when mounting is refused.
-class ScopedMount
-{
-public:
-    ScopedMount() = default;
-    ScopedMount(const ScopedMount &) = delete;
-    ScopedMount &operator=(const ScopedMount &) = delete;
-    ~ScopedMount() { unmount(); }
-
-    // A tmpfs of the given size (e.g. "64k") on target.
-    bool mountTmpfs(const QString &target, const char *size)
-    {
-        const std::string options = std::string("size=") + size;
-        return record(target, ::mount("tmpfs", qPrintable(target), "tmpfs", 0, options.c_str()));
-    }
-
-    // The directory (or file) itself, made read-only through a bind mount onto itself.
-    bool bindReadOnly(const QString &directory) { return bindOntoItself(directory, MS_RDONLY); }
-
-    // The same, made writable again inside a read-only mount.
-    bool bindReadWrite(const QString &path) { return bindOntoItself(path, 0); }
-
-    void unmount()
-    {
-        if (!m_target.isEmpty() && ::umount(qPrintable(m_target)) != 0)
-            ::umount2(qPrintable(m_target), MNT_DETACH);
-        m_target.clear();
-    }
-
-    std::string error() const { return m_error; }
-
-private:
-    bool bindOntoItself(const QString &target, unsigned long readOnly)
-    {
-        const QByteArray path = target.toLocal8Bit();
-        if (!record(target, ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr)))
-            return false;
-        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | readOnly, nullptr) != 0) {
-            m_error = std::strerror(errno);
-            unmount();
-            return false;
-        }
-        return true;
-    }
-
-    bool record(const QString &target, int result)
-    {
-        if (result != 0) {
-            m_error = std::strerror(errno);
-            return false;
-        }
-        m_target = target;
-        return true;
-    }
-
-    QString m_target;
-    std::string m_error;
 };
 
 // Takes write access away the way the running user meets it: read-only bind mounts for root,

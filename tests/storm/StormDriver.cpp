@@ -54,9 +54,7 @@ StormDriver::StormDriver(const StormConfig &config)
       m_answerer(m_answerDice, m_log, [this] { return m_windows ? CheckFrozen(form()) : QString(); })
 {
     SetRecordDirectoryForTesting(m_recordDir.path());
-    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        m_dataHomeBefore = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_recordDir.filePath(QStringLiteral("data"))));
+    m_dataHome.emplace("XDG_DATA_HOME", QFile::encodeName(m_recordDir.filePath(QStringLiteral("data"))));
     m_answerer.setHeldKeys(
         [this] { return std::vector<int>(m_heldByEvents.begin(), m_heldByEvents.end()); });
     m_answerer.setKeyTouched([this](int key) { m_heldByEvents.erase(key); });
@@ -69,10 +67,7 @@ StormDriver::~StormDriver()
     m_answerer.stop();
     endProgram();
     SetRecordDirectoryForTesting(QString());
-    if (m_dataHomeBefore)
-        qputenv("XDG_DATA_HOME", *m_dataHomeBefore);
-    else
-        qunsetenv("XDG_DATA_HOME");
+    m_dataHome.reset();
 }
 
 TForm1 &StormDriver::form() { return *m_windows->Form1; }

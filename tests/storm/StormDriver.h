@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ModalAnswerer.h"
+#include "ScopedEnv.h"
 #include "StormDice.h"
 #include "StormLog.h"
 
@@ -85,8 +86,8 @@ private:
     StormRandom m_random;
     StormLog m_log;
     QTemporaryDir m_recordDir;
-    // XDG_DATA_HOME before the storm, which points it into m_recordDir (see recordFileAction).
-    std::optional<QByteArray> m_dataHomeBefore;
+    // XDG_DATA_HOME pointed into m_recordDir for the storm (see recordFileAction).
+    std::optional<test::ScopedEnv> m_dataHome;
     ModalAnswerer m_answerer;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<CountingOps> m_ops;

@@ -17,4 +17,11 @@ int TestsResult(int runAllTestsResult)
     return kSkippedExitCode;
 }
 
+void ExcludeCases(const std::string &pattern)
+{
+    std::string filter = GTEST_FLAG_GET(filter);
+    filter += filter.find('-') == std::string::npos ? "-" : ":";
+    GTEST_FLAG_SET(filter, filter + pattern);
+}
+
 } // namespace tumblo::test

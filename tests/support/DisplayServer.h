@@ -21,15 +21,15 @@ enum class WaylandCompositor { Weston, Mutter };
 // The program a window manager runs as, and the name it gives itself on the root window.
 QString WindowManagerProgram(WindowManager manager);
 QByteArray WindowManagerName(WindowManager manager);
-// From a command-line word: "openbox", "xfwm4" or "kwin"; false for any other.
+// From a command-line word: a manager's program or its name in lower case ("openbox", "xfwm4",
+// "kwin", "mutter"); false for any other.
 bool WindowManagerFromName(const QString &word, WindowManager &manager);
 
 class DisplayServer
 {
 public:
     DisplayServer() = default;
-    DisplayServer(const DisplayServer &) = delete;
-    DisplayServer &operator=(const DisplayServer &) = delete;
+    Q_DISABLE_COPY_MOVE(DisplayServer)
     ~DisplayServer() { stop(); }
 
     // Each returns true once the server takes connections; error() says why not. extra goes on

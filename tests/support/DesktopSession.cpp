@@ -1,5 +1,7 @@
-// Window properties read over the test application's own X connection.
+// The desktop tests' session, and window properties read over the application's X connection.
 #include "DesktopSession.h"
+
+#include "RecordFileTesting.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,6 +25,49 @@ QString &SkipReason()
     static QString reason;
     return reason;
 }
+
+void DesktopSession::start(const QStringList &xvfbArguments)
+{
+    // The bus first: the test's own application and the game's would otherwise each start one.
+    if (!m_server.startXvfb(xvfbArguments) || !m_server.startSessionBus()
+        || !m_server.startWindowManager(SessionManager())) {
+        SkipReason() = QStringLiteral("no X server with %1: %2")
+                           .arg(WindowManagerProgram(SessionManager()), m_server.error());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    qputenv("DISPLAY", m_server.display());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void DesktopSession::awaitManager()
+{
+    if (!SkipReason().isEmpty())
+        return;
+    // A manager names itself on the root window before its event loop runs, and a window mapped
+    // in between can be lost (openbox now and then): ready once a window is framed, each try
+    // with a new one. KWin takes seconds.
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        QWidget probe;
+        probe.resize(100, 50);
+        probe.show();
+        if (managed(probe, 5000))
+            return;
+    }
+    SkipReason() = WindowManagerProgram(SessionManager()) + QStringLiteral(" did not take the display");
+}
+
+void DesktopTest::SetUp()
+{
+    if (!SkipReason().isEmpty())
+        GTEST_SKIP() << SkipReason().toStdString();
+    ASSERT_TRUE(m_records.isValid());
+    SetRecordDirectoryForTesting(m_records.path());
+    setUpCase();
+}
+
+void DesktopTest::TearDown() { SetRecordDirectoryForTesting(QString()); }
 
 xcb_connection_t *connection()
 {

@@ -25,6 +25,22 @@ void dieWithTest(QProcess &process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
+// The first line a starting server writes to its output (its display number, its bus address);
+// empty when it ends or says nothing in time.
+QByteArray firstLine(QProcess &process)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray line;
+    while (!line.endsWith('\n')) {
+        if (clock.elapsed() > kStartMs || process.state() != QProcess::Running)
+            return {};
+        process.waitForReadyRead(100);
+        line += process.readAllStandardOutput();
+    }
+    return line.trimmed();
+}
+
 } // namespace
 
 bool DisplayServer::fail(const QString &why)
@@ -50,16 +66,10 @@ bool DisplayServer::startXvfb(const QStringList &extra)
                                                 + extra);
     if (!m_process.waitForStarted(kStartMs))
         return fail(QStringLiteral("Xvfb does not start"));
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray number;
-    while (!number.endsWith('\n')) {
-        if (clock.elapsed() > kStartMs || m_process.state() != QProcess::Running)
-            return fail(QStringLiteral("Xvfb gave no display number"));
-        m_process.waitForReadyRead(100);
-        number += m_process.readAllStandardOutput();
-    }
-    m_display = ':' + number.trimmed();
+    const QByteArray number = firstLine(m_process);
+    if (number.isEmpty())
+        return fail(QStringLiteral("Xvfb gave no display number"));
+    m_display = ':' + number;
     if (!CanOpenXDisplay(m_display))
         return fail(QStringLiteral("Xvfb's display cannot be opened"));
     return true;
@@ -126,16 +136,10 @@ bool DisplayServer::startSessionBus()
                                                 QStringLiteral("--print-address=1")});
     if (!m_bus.waitForStarted(kStartMs))
         return fail(QStringLiteral("dbus-daemon does not start"));
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray address;
-    while (!address.endsWith('\n')) {
-        if (clock.elapsed() > kStartMs || m_bus.state() != QProcess::Running)
-            return fail(QStringLiteral("dbus-daemon gave no address"));
-        m_bus.waitForReadyRead(100);
-        address += m_bus.readAllStandardOutput();
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+    const QByteArray address = firstLine(m_bus);
+    if (address.isEmpty())
+        return fail(QStringLiteral("dbus-daemon gave no address"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     return true;
 }
 
