@@ -14,9 +14,11 @@
 #include "X11Calls.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tumblo {
 namespace {
