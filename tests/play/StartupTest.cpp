@@ -6,6 +6,7 @@
 #include "KeyCodes.h"
 #include "PieceSetDialog.h"
 #include "PlayColours.h"
+#include "ScreenCentre.h"
 #include "Shapes.h"
 #include "StartSettingsDialog.h"
 #include "TAboutBox.h"

@@ -1,14 +1,12 @@
 // Layout and text of the help window.
 #include "HelpWindow.h"
 
-#include "DialogFrame.h"
 #include "Fonts.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QStringList>
 
 using namespace tumblo;
@@ -41,9 +39,8 @@ const char *const kHelpLines[] = {
 
 } // namespace
 
-TForm4::TForm4(QWidget *parent) : QDialog(parent)
+TForm4::TForm4(QWidget *parent) : FramedDialog(QStringLiteral("帮助内容"), QSize(409, 273), parent)
 {
-    SetUpFixedDialog(*this, QStringLiteral("帮助内容"), QSize(409, 273));
     setFont(uiFont(Face::System, 13));
 
     Memo1 = new QPlainTextEdit(this);
@@ -69,14 +66,5 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
 
     setTabOrder(BitBtn1, Memo1);
     BitBtn1->setFocus();
-}
-
-void TForm4::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return; // restored from minimised, not a new opening
-    CentreOnScreen(*this);
-    // Every opening starts where the first did, not on the text last read.
-    BitBtn1->setFocus();
+    setOpeningFocus(BitBtn1); // not the text last read
 }

@@ -1,7 +1,7 @@
 // The help window: the keys and the rules, as a fixed text.
 #pragma once
 
-#include <QDialog>
+#include "DialogFrame.h"
 
 class QPlainTextEdit;
 
@@ -9,14 +9,11 @@ namespace tumblo {
 class GlyphButton;
 }
 
-class TForm4 : public QDialog {
+class TForm4 : public tumblo::FramedDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo1;       // read-only help text
     tumblo::GlyphButton *BitBtn1; // "确定": default, has the focus, closes
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };

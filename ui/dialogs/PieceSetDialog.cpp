@@ -1,7 +1,6 @@
 // Layout and handlers of the piece set dialog.
 #include "PieceSetDialog.h"
 
-#include "DialogFrame.h"
 #include "Fonts.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
@@ -12,7 +11,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -39,9 +37,9 @@ bool FourteenSet(int type) { return type <= 15 && type != 9; }
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent)
+TForm2::TForm2(QWidget *parent)
+    : FramedDialog(QStringLiteral("选择方块类型"), QSize(553, 435), parent)
 {
-    SetUpFixedDialog(*this, QStringLiteral("选择方块类型"), QSize(553, 435));
     setFont(uiFont(Face::System, 13));
     buildControls();
     OnRadioButtonClick(RadioButton1, this, [this] { RadioButton1Click(); });
@@ -111,6 +109,8 @@ void TForm2::buildControls()
     setTabOrder(RadioButton1, RadioButton2);
     setTabOrder(RadioButton2, RadioButton3);
     BitBtn1->setFocus();
+    setOpeningFocus(BitBtn1);
+    setCancelButton(BitBtn2);
 }
 
 void TForm2::FormCreate()
@@ -191,32 +191,4 @@ void TForm2::FormClose()
     RadioButton1->setChecked(SavedSetChoice[1] != 0);
     RadioButton2->setChecked(SavedSetChoice[2] != 0);
     RadioButton3->setChecked(SavedSetChoice[3] != 0);
-}
-
-void TForm2::done(int result)
-{
-    if (isVisible())
-        FormClose();
-    QDialog::done(result);
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return; // restored from minimised, not a new opening
-    CentreOnScreen(*this);
-    // Every opening starts where the first did, not on the control last used.
-    BitBtn1->setFocus();
-    FormShow();
-}
-
-void TForm2::keyPressEvent(QKeyEvent *event)
-{
-    // Esc presses "放弃", as a click would.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn2->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

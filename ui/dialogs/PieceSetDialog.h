@@ -2,9 +2,8 @@
 #pragma once
 
 #include "Catalogue.h"
+#include "DialogFrame.h"
 #include "Grids.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QFrame;
@@ -19,7 +18,7 @@ class GlyphButton;
 // Created once and kept hidden between openings. Ticking a box selects "自定义型"; choosing a
 // preset ticks exactly its boxes; closing in any way but "确定" puts back the ticks and the
 // selection of the moment it was shown.
-class TForm2 : public QDialog {
+class TForm2 : public tumblo::FramedDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
@@ -38,8 +37,8 @@ public:
 
     // Handlers.
     void FormCreate();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void CBClick();
     void RadioButton1Click();
     void RadioButton2Click();
@@ -52,13 +51,6 @@ public:
     tumblo::Array1<tumblo::Byte, 3> SavedSetChoice;
     tumblo::Byte SettingPreset = 0; // a preset is ticking boxes: CBClick must not pick "自定义型"
     tumblo::Byte PieceSetConfirmed = 0;
-
-    // Every way of closing ends here: the buttons, Esc and the close box.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

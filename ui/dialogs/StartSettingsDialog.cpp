@@ -1,14 +1,12 @@
 // Layout and handlers of the start settings dialog.
 #include "StartSettingsDialog.h"
 
-#include "DialogFrame.h"
 #include "Fonts.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
 #include "ProgramClick.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -30,9 +28,9 @@ QLabel *MakeLabel(QWidget *parent, const QString &text, QRect geometry, QColor c
 
 } // namespace
 
-TBtnBottomDlg::TBtnBottomDlg(QWidget *parent) : QDialog(parent)
+TBtnBottomDlg::TBtnBottomDlg(QWidget *parent)
+    : FramedDialog(QStringLiteral("游戏开局设定"), QSize(317, 209), parent)
 {
-    SetUpFixedDialog(*this, QStringLiteral("游戏开局设定"), QSize(317, 209));
     setFont(uiFont(Face::System, 11, Weight::Bold));
 
     Bevel1 = new QFrame(this);
@@ -78,6 +76,8 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget *parent) : QDialog(parent)
     setTabOrder(CancelBtn, ScrollBar1);
     setTabOrder(ScrollBar1, ScrollBar2);
     OKBtn->setFocus();
+    setOpeningFocus(OKBtn);
+    setCancelButton(CancelBtn);
 
     OnScrollBarChange(ScrollBar1, this, [this] { ScrollBar1Change(); });
     OnScrollBarChange(ScrollBar2, this, [this] { ScrollBar2Change(); });
@@ -119,32 +119,4 @@ void TBtnBottomDlg::OKBtnClick()
 void TBtnBottomDlg::CancelBtnClick()
 {
     reject();
-}
-
-void TBtnBottomDlg::done(int result)
-{
-    if (isVisible())
-        FormClose();
-    QDialog::done(result);
-}
-
-void TBtnBottomDlg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return; // restored from minimised, not a new opening
-    CentreOnScreen(*this);
-    // Every opening starts where the first did, not on the control last used.
-    OKBtn->setFocus();
-    FormShow();
-}
-
-void TBtnBottomDlg::keyPressEvent(QKeyEvent *event)
-{
-    // Esc presses the cancel button, as a click would.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelBtn->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,8 @@
 // The start settings dialog: pre-filled rows (0..20) and start level (1..9) for the games to come.
 #pragma once
 
+#include "DialogFrame.h"
 #include "Grids.h"
-
-#include <QDialog>
 
 #include <cstdint>
 
@@ -17,7 +16,7 @@ class GlyphButton;
 
 // Created once and kept hidden between openings, so the bars keep their positions; closing in any
 // way but "确定" puts back the positions of the moment it was shown.
-class TBtnBottomDlg : public QDialog {
+class TBtnBottomDlg : public tumblo::FramedDialog {
     Q_OBJECT
 public:
     explicit TBtnBottomDlg(QWidget *parent = nullptr);
@@ -35,8 +34,8 @@ public:
     tumblo::GlyphButton *CancelBtn;
 
     // Handlers.
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void ScrollBar1Change();
     void ScrollBar2Change();
     void OKBtnClick();
@@ -46,11 +45,4 @@ public:
     std::int32_t SavedStartRows = 0;
     std::int32_t SavedStartLevel = 1;
     tumblo::Byte SettingsConfirmed = 0;
-
-    // Every way of closing ends here: the buttons, Esc and the close box.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,14 +1,15 @@
-// Fixed dialog frames, the close box alone under openbox, and centring.
+// The dialog frame: close box only (under openbox too), fixed size, centring, Esc and closing.
 #include "DialogFrame.h"
 
+#include "ScreenCentre.h"
 #include "X11Calls.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
-#include <QScreen>
-#include <QWidget>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace tumblo {
@@ -20,6 +21,10 @@ void typeAsToolbarUnderOpenbox(QWidget &window)
         TypeAsToolbar(*window.windowHandle());
 }
 
+// Openbox draws minimise and maximise on every dialog, whatever its Motif hints ask; only the
+// window types of torn-off toolbars and menus lose both. Under openbox, each time the window is
+// shown, it is typed as a toolbar (then a dialog, for a manager that knows no toolbars). Under any
+// other window manager, without one or off X, the window keeps the type Qt gives it.
 // The window type is read when the window is mapped, so it is set on each show, before the map:
 // Qt writes its own type whenever it creates the native window.
 class CloseBoxOnly final : public QObject {
@@ -40,14 +45,50 @@ protected:
 constexpr Qt::WindowFlags kCloseBoxOnly =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
+// A fixed-size client area under a title bar with only the close box (no help button, no
+// resizing), the flags being set before.
+void fixFrame(QWidget &dialog, QSize client)
+{
+    dialog.setFixedSize(client);
+    // Found by its name: without a meta-object of its own, a search by type would find any child.
+    if (!dialog.findChild<QObject *>(QLatin1String(CloseBoxOnly::kName), Qt::FindDirectChildrenOnly))
+        dialog.installEventFilter(new CloseBoxOnly(&dialog));
+}
+
 } // namespace
 
-void SetUpFixedDialog(QWidget &dialog, const QString &caption, QSize client)
+FramedDialog::FramedDialog(const QString &caption, QSize client, QWidget *parent) : QDialog(parent)
 {
-    dialog.setWindowTitle(caption);
-    dialog.setWindowFlags(kCloseBoxOnly);
-    dialog.setFixedSize(client);
-    KeepCloseBoxOnly(dialog);
+    setWindowTitle(caption);
+    setWindowFlags(kCloseBoxOnly);
+    fixFrame(*this, client);
+}
+
+void FramedDialog::done(int result)
+{
+    if (isVisible())
+        FormClose();
+    QDialog::done(result);
+}
+
+void FramedDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // restored from minimised, not a new opening
+    CentreOnScreen(*this);
+    if (m_openingFocus)
+        m_openingFocus->setFocus();
+    FormShow();
+}
+
+void FramedDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (m_cancel && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FixDialogFrame(QWidget &dialog)
@@ -58,16 +99,7 @@ void FixDialogFrame(QWidget &dialog)
     // unbounded: it is told to fix the size instead.
     if (QLayout *layout = dialog.layout(); layout && layout->sizeConstraint() == QLayout::SetMinAndMaxSize)
         layout->setSizeConstraint(QLayout::SetFixedSize);
-    dialog.setFixedSize(dialog.size());
-    KeepCloseBoxOnly(dialog);
-}
-
-void KeepCloseBoxOnly(QWidget &dialog)
-{
-    // Found by its name: without a meta-object of its own, a search by type would find any child.
-    if (dialog.findChild<QObject *>(QLatin1String(CloseBoxOnly::kName), Qt::FindDirectChildrenOnly))
-        return;
-    dialog.installEventFilter(new CloseBoxOnly(&dialog));
+    fixFrame(dialog, dialog.size());
 }
 
 QColorDialog *NewColourChooser(QWidget *owner)
@@ -76,17 +108,6 @@ QColorDialog *NewColourChooser(QWidget *owner)
     chooser->setOption(QColorDialog::DontUseNativeDialog);
     FixDialogFrame(*chooser);
     return chooser;
-}
-
-void CentreOnScreen(QWidget &window)
-{
-    QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Before the first show the frame is not known yet; the client area stands in for it.
-    const QRect frame = window.frameGeometry();
-    const QPoint centre = screen->geometry().center();
-    window.move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
 }
 
 } // namespace tumblo

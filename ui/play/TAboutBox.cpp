@@ -1,19 +1,18 @@
 // The about window's layout and its pictures.
 #include "TAboutBox.h"
 
-#include "DialogFrame.h"
 #include "Fonts.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
+#include "ScreenCentre.h"
 #include "Shapes.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
+#include <QShowEvent>
 #include <QtMath>
 
 #include <algorithm>
@@ -115,9 +114,8 @@ QIcon ProgramWindowIcon()
     return QIcon(engine);
 }
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+TAboutBox::TAboutBox(QWidget *parent) : FramedDialog(QStringLiteral("关于游戏"), QSize(298, 213), parent)
 {
-    SetUpFixedDialog(*this, QStringLiteral("关于游戏"), QSize(298, 213));
     setFont(uiFont(Face::System, 13));
 
     Panel1 = new BevelPanel(this);
@@ -143,6 +141,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Panel1, OKButton);
+    setOpeningFocus(OKButton);
 
     // The splash: up from the moment the window exists.
     show();
@@ -151,13 +150,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 
 void TAboutBox::showEvent(QShowEvent *event)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
+    // Unlike the dialogs, it comes back centred and on its button from minimised too.
+    if (event->spontaneous()) {
+        CentreOnScreen(*this);
+        OKButton->setFocus();
     }
-    OKButton->setFocus();
-    QDialog::showEvent(event);
+    FramedDialog::showEvent(event);
 }
 
 } // namespace tumblo

@@ -1,7 +1,7 @@
 // The about window, which is also the splash screen while the play window builds its well.
 #pragma once
 
-#include <QDialog>
+#include "DialogFrame.h"
 
 class QLabel;
 class QPushButton;
@@ -10,10 +10,10 @@ namespace tumblo {
 
 class BevelPanel;
 
-class TAboutBox : public QDialog {
+class TAboutBox : public FramedDialog {
     Q_OBJECT
 public:
-    // Visible from creation, centred on the screen.
+    // Visible from creation, centred on the screen whenever it is shown, a restore included.
     explicit TAboutBox(QWidget *parent = nullptr);
 
     BevelPanel *Panel1 = nullptr;

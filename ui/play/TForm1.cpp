@@ -9,6 +9,7 @@
 #include "PlayColours.h"
 #include "PlayInput.h"
 #include "Random.h"
+#include "ScreenCentre.h"
 #include "Shapes.h"
 #include "SizeInAnyState.h"
 #include "TAboutBox.h"
@@ -46,12 +47,6 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRgb colour)
 }
 
 } // namespace
-
-int CentredOrigin(int screenSide, int windowSide)
-{
-    // Trunc: toward zero, so a screen one pixel too small still gives 0.
-    return static_cast<int>((screenSide - windowSide) * 0.5);
-}
 
 TForm1::TForm1(AppWindows &windows, RandomSource *random)
     : m_random(random), m_windows(windows)
@@ -146,11 +141,7 @@ void TForm1::FormCreate()
     game.FirstGame = 1;
 
     hide();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(CentredOrigin(area.width(), kDesignOuterWidth),
-             CentredOrigin(area.height(), kDesignOuterHeight));
-    }
+    CentreOnScreen(*this, QSize(kDesignOuterWidth, kDesignOuterHeight));
     LayOutControls();
     game.FillCatalogue();
 

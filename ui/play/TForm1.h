@@ -32,9 +32,6 @@ class ShapeRect;
 class Gamepads;
 class PlayInput;
 
-// Left or top of a window of the given outer size centred on a screen side, truncated toward zero.
-int CentredOrigin(int screenSide, int windowSide);
-
 class TForm1 : public QMainWindow, public WindowOps {
     Q_OBJECT
 public:

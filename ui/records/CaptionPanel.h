@@ -1,8 +1,7 @@
-// A panel with a caption drawn behind its children, and the delete button's picture.
+// A panel with a caption drawn behind its children.
 #pragma once
 
 #include <QFrame>
-#include <QPixmap>
 
 namespace tumblo {
 
@@ -20,9 +19,5 @@ protected:
 private:
     QString m_caption;
 };
-
-// The delete button's picture: a blank white sheet with a folded corner in short yellow rays.
-enum class GlyphLook { Normal, Disabled };
-QPixmap DeleteRecordsGlyph(GlyphLook look);
 
 } // namespace tumblo

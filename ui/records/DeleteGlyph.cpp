@@ -1,5 +1,5 @@
 // The delete button's 16 by 16 picture, drawn in code: a normal and a greyed form.
-#include "CaptionPanel.h"
+#include "DeleteGlyph.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -6,6 +6,7 @@
 #include "ProgramEnding.h"
 #include "RecordMessages.h"
 #include "RecordParse.h"
+#include "ScreenCentre.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

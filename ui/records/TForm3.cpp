@@ -4,14 +4,13 @@
 #include "Fonts.h"
 #include "Gbk.h"
 #include "CaptionPanel.h"
+#include "DeleteGlyph.h"
 #include "GlyphButton.h"
 #include "Glyphs.h"
 #include "RecordStore.h"
-#include "DialogFrame.h"
 #include "RecordMessages.h"
 
 #include <QLabel>
-#include <QShowEvent>
 #include <QStyle>
 
 namespace tumblo {
@@ -38,9 +37,8 @@ void setCaption(QLabel *label, const QString &text)
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
-    : QDialog(parent)
+    : FramedDialog(QStringLiteral("最高纪录"), QSize(273, 112), parent)
 {
-    SetUpFixedDialog(*this, QStringLiteral("最高纪录"), QSize(273, 112));
     setFont(uiFont(Face::System, 13));
 
     Panel1 = new CaptionPanel(QStringLiteral("英 雄 榜"), this);
@@ -92,14 +90,6 @@ void TForm3::setVisible(bool visible)
     if (visible && !isVisible())
         Form3Show();
     QDialog::setVisible(visible);
-}
-
-void TForm3::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Centred once shown: before its first showing the window's frame is not known yet.
-    if (!event->spontaneous())
-        CentreOnScreen(*this);
 }
 
 void TForm3::showRecords(const RecordTexts &texts, int lines)

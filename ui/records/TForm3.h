@@ -1,9 +1,8 @@
 // The records dialog "最高纪录": shows both records with their holders and can delete them.
 #pragma once
 
+#include "DialogFrame.h"
 #include "RecordParse.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -14,7 +13,7 @@ namespace tumblo {
 class CaptionPanel;
 class GlyphButton;
 
-class TForm3 : public QDialog
+class TForm3 : public FramedDialog
 {
     Q_OBJECT
 public:
@@ -37,9 +36,6 @@ public:
     QLabel *Label6;
     GlyphButton *BitBtn1;
     GlyphButton *BitBtn2;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *addLabel(int left, int top, const QString &text);
