@@ -16,11 +16,9 @@
 #include "X11Calls.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
 
 namespace tumblo {
 namespace {
