@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -140,6 +142,7 @@ ProgramRun runProgram(const QProcessEnvironment &environment, int waitMs)
         return run;
     run.finished = program.waitForFinished(waitMs);
     if (!run.finished) {
+        test::CatchesSignal(program.processId(), SIGTERM);
         program.terminate();
         program.waitForFinished(10000);
     }

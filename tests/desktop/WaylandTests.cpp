@@ -123,6 +123,7 @@ TEST_F(Wayland, ProgramRunsUntilStopped)
     EXPECT_FALSE(program.waitForFinished(1000))
         << "exited with " << program.exitCode() << ": " << program.readAllStandardError().constData();
     // SIGTERM ends the game as its close box would.
+    ASSERT_TRUE(test::CatchesSignal(program.processId(), SIGTERM));
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

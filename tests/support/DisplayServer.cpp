@@ -271,4 +271,26 @@ QByteArray UnusedXDisplay()
     return QByteArrayLiteral(":399");
 }
 
+bool CatchesSignal(qint64 pid, int signal, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("SigCgt:"))
+                continue;
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            if (ok && (caught & (1ull << (signal - 1))) != 0)
+                return true;
+        }
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 } // namespace tumblo::test

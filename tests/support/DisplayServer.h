@@ -73,4 +73,8 @@ private:
 // servers other tests start.
 QByteArray UnusedXDisplay();
 
+// Waits, up to the time given, until the process has a handler for the signal (its caught set in
+// /proc): a program stopped before then dies of the signal, however it would end once up.
+bool CatchesSignal(qint64 pid, int signal, int milliseconds = 20000);
+
 } // namespace tumblo::test

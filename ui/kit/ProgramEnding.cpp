@@ -40,11 +40,25 @@ void ProgramEnding::announce()
     emit ending();
 }
 
+void CatchEndSignals()
+{
+    if (gSignalPipe[0] >= 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
 void EndOnSignals(std::function<void()> end)
 {
-    if (gSignalPipe[0] < 0
-        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0)
+    CatchEndSignals();
+    if (gSignalPipe[0] < 0)
         return;
+    // A signal that came before is already in the pipe: the notifier fires once the loop runs.
     auto *notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [end = std::move(end)] {
         char bytes[16];
@@ -52,12 +66,6 @@ void EndOnSignals(std::function<void()> end)
         }
         end();
     });
-    struct sigaction action = {};
-    action.sa_handler = onEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace tumblo

@@ -24,9 +24,13 @@ private:
     bool m_announced = false;
 };
 
-// Turns SIGTERM, SIGHUP and SIGINT into a call of end on the event loop, through a socket pair
-// written by the signal handler (the only safe thing a handler can do). The game passes a function
-// that announces the end, then quits.
+// Catches SIGTERM, SIGHUP and SIGINT from now on: the signal handler writes to a socket pair (the
+// only safe thing a handler can do), and the signal waits there for EndOnSignals. Called first
+// thing, so that a signal during start-up ends the program as one after it does.
+void CatchEndSignals();
+
+// Turns the signals caught into a call of end on the event loop (catching them first if that was
+// not done). The game passes a function that announces the end, then quits.
 void EndOnSignals(std::function<void()> end);
 
 } // namespace tumblo

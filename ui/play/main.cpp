@@ -12,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // Stopped while still starting, the program ends as it would once up.
+    tumblo::CatchEndSignals();
     // Qt would abort without a display it can open; one plain line serves the player better.
     const tumblo::DisplayChoice display = tumblo::ChooseDisplay();
     if (!tumblo::ApplyDisplayChoice(display)) {
