@@ -1,6 +1,8 @@
 // Keeps a key that is down when one of the program's windows opens from acting on that window.
 #pragma once
 
+#include "ScopedCount.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -32,15 +34,9 @@ public:
     ~KeyCarryGuard() override;
 
     // Marks the windows that open while it lives, unless one of them opens over another.
-    class QuietOpening {
+    class QuietOpening : ScopedCount {
     public:
-        explicit QuietOpening(KeyCarryGuard &guard) : m_guard(guard) { ++m_guard.m_quietDepth; }
-        ~QuietOpening() { --m_guard.m_quietDepth; }
-        QuietOpening(const QuietOpening &) = delete;
-        QuietOpening &operator=(const QuietOpening &) = delete;
-
-    private:
-        KeyCarryGuard &m_guard;
+        explicit QuietOpening(KeyCarryGuard &guard) : ScopedCount(guard.m_quietDepth) {}
     };
 
 protected:

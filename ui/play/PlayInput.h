@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KeyRepeatFilter.h"
+#include "ScopedCount.h"
 
 #include <QObject>
 #include <QTimer>
@@ -46,15 +47,9 @@ public:
 
     // Counts a modal window in progress for as long as it lives. A window has already hidden when
     // its loop hands back, and events can still come before the caller resumes.
-    class Hold {
+    class Hold : ScopedCount {
     public:
-        explicit Hold(PlayInput &input) : m_input(input) { ++m_input.m_holds; }
-        ~Hold() { --m_input.m_holds; }
-        Hold(const Hold &) = delete;
-        Hold &operator=(const Hold &) = delete;
-
-    private:
-        PlayInput &m_input;
+        explicit Hold(PlayInput &input) : ScopedCount(input.m_holds) {}
     };
 
     // No window of the program's own is open or in progress: play input may act now.
