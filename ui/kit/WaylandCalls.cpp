@@ -135,7 +135,9 @@ void onKeymap(void *data, wl_keyboard *, uint32_t format, int32_t fd, uint32_t s
         if (text != MAP_FAILED) {
             if (!w->xkb)
                 w->xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-            xkb_keymap *keymap = w->xkb ? xkb_keymap_new_from_string(w->xkb, static_cast<const char *>(text),
+            // Read no further than the size given, whatever the text's end says.
+            const char *chars = static_cast<const char *>(text);
+            xkb_keymap *keymap = w->xkb ? xkb_keymap_new_from_buffer(w->xkb, chars, strnlen(chars, size),
                                                                      XKB_KEYMAP_FORMAT_TEXT_V1,
                                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)
                                         : nullptr;
@@ -165,14 +167,15 @@ void onKeyLeave(void *data, wl_keyboard *, uint32_t, wl_surface *)
 void onKey(void *data, wl_keyboard *, uint32_t serial, uint32_t time, uint32_t key, uint32_t state)
 {
     auto *w = static_cast<Watch *>(data);
-    if (!w->keyState)
+    // Most keys come with no modal window open: those are Qt's alone, and looked at no further.
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal || !w->keyState)
+        return;
+    QWindow *focus = windowOn(w->keyFocus);
+    if (!focus || focus == modal || !QGuiApplicationPrivate::instance()->isWindowBlocked(focus))
         return;
     const xkb_keycode_t code = key + 8;
     const bool press = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    QWindow *focus = windowOn(w->keyFocus);
-    QWindow *modal = QGuiApplication::modalWindow();
-    if (!focus || !modal || focus == modal || !QGuiApplicationPrivate::instance()->isWindowBlocked(focus))
-        return;
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(w->keyState, code);
     const Qt::KeyboardModifiers modifiers = QXkbCommon::modifiers(w->keyState);
     const int qtKey = QXkbCommon::keysymToQtKey(sym, modifiers, w->keyState, code);
