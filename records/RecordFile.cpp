@@ -3,10 +3,10 @@
 
 #include "RecordInPlace.h"
 #include "RecordParse.h"
+#include "RecordReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,26 +16,12 @@ namespace tumblo {
 
 namespace {
 
-// Writes a whole new file beside the old one and renames it over, so a failure at any point
-// (full disk, read-only medium, a crash) leaves the old records in place.
-bool replaceRecordFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A full disk may only show when the buffer is flushed; commit() alone can miss it.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 // Opened without blocking (a FIFO in the file's place would wait for a writer forever) and
 // read only as far as the seventh line, and never past kMaxRecordFileBytes.
 bool readRecordBytes(const QString &path, RecordTexts &texts, int *lines)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // The path is one with its links resolved: a link found there now was put there since.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -66,8 +52,16 @@ bool writeRecordBytes(const RecordPlace &place, const QByteArray &bytes)
 {
     if (place.file.isEmpty() || !place.write)
         return false;
-    return *place.write == RecordWrite::Replace ? replaceRecordFile(place.file, bytes)
-                                                : WriteRecordFileInPlace(place.file, bytes);
+    if (*place.write == RecordWrite::InPlace)
+        return WriteRecordFileInPlace(place.file, bytes);
+    // A file of another owner, or of a group the player cannot give, is written where it is, so
+    // that it stays theirs.
+    switch (ReplaceRecordFile(place.file, bytes)) {
+    case ReplaceOutcome::Replaced: return true;
+    case ReplaceOutcome::OwnerNotKept: return WriteRecordFileInPlace(place.file, bytes);
+    case ReplaceOutcome::Failed: break;
+    }
+    return false;
 }
 
 } // namespace

@@ -6,9 +6,19 @@
 
 namespace tumblo {
 
-// Overwrites the regular file at path with bytes and checks every step. The room for the new
-// bytes is asked for before anything is changed, and a write that still fails puts the old bytes
-// back, so the old records stay readable wherever the file system lets them.
+// Overwrites the regular file at path with bytes and checks every step; nothing at path is
+// followed. The room for the new bytes is asked for before anything is changed, and a write that
+// still fails puts the old bytes back. A write of more than a page, which a kill could leave half
+// done, first keeps the old bytes in the player's data folder (see PutBackInterruptedWrite); when
+// they cannot be kept there, nothing is written.
 bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes);
+
+// Puts back the old bytes of a write in place at path that was killed before it was done, when
+// the file still holds what such a write leaves (old and new bytes mixed), and then forgets them.
+// Called under the record lock, before the file is read for a change, and on loading.
+void PutBackInterruptedWrite(const QString &path);
+
+// True when old bytes kept for the file at path wait to be put back.
+bool HasInterruptedWrite(const QString &path);
 
 } // namespace tumblo

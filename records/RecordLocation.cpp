@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -77,31 +78,73 @@ QString UserRecordFileName()
     return UserRecordFileName(qEnvironmentVariable("XDG_DATA_HOME"), homeFolder());
 }
 
+bool TrustedLink(const struct stat &link, const QString &folder)
+{
+    const uid_t player = ::geteuid();
+    if (link.st_uid != player && link.st_uid != 0)
+        return false;
+    // The kernel's rule for a shared folder with the sticky bit: there a link is followed only by
+    // its owner, or when it belongs to the folder's owner. Kept here, where the game reads links
+    // itself, whether or not the kernel is set to enforce it.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    const bool sharedSticky = (st.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !sharedSticky || link.st_uid == player || link.st_uid == st.st_uid;
+}
+
 QString ResolveRecordLinks(const QString &path)
 {
-    // The folders on the way are taken as the system takes them (their own links followed), so
-    // two paths to one file resolve alike. A loop of links ends the walk; what it gives is then
-    // no file, and so is never used.
-    const auto physical = [](const QString &file) {
-        const QFileInfo info(file);
-        const QString folder = QFileInfo(info.path()).canonicalFilePath();
-        return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
-                                : QDir(folder).filePath(info.fileName());
-    };
-    QString current = physical(path);
-    for (int depth = 0; depth < 40; ++depth) {
+    // Walked a name at a time, as the system walks it, so that every link on the way, in the
+    // folders too, is judged before it is followed.
+    QStringList todo = QFileInfo(path).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    QString done; // resolved so far, no links in it; empty for the root
+    int links = 0;
+    qsizetype insideLink = -1; // while todo is at least this long, a link's target is being walked
+    while (!todo.isEmpty()) {
+        const QString part = todo.takeFirst();
+        if (insideLink >= 0 && todo.size() < insideLink)
+            insideLink = -1;
+        if (part == u'.')
+            continue;
+        if (part == QLatin1String("..")) {
+            done = done.left(std::max<qsizetype>(0, done.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString next = done + u'/' + part;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(next).constData(), &st) != 0) {
+            // A link to nothing is never followed: the file would be made wherever it points.
+            if (errno != ENOENT || insideLink >= 0)
+                return {};
+            todo.prepend(part);
+            return QDir::cleanPath(done + u'/' + todo.join(u'/'));
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            continue;
+        }
+        if (++links > 40 || !TrustedLink(st, done.isEmpty() ? QStringLiteral("/") : done))
+            return {};
         char target[4096];
-        const ssize_t size = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
+        const ssize_t size = ::readlink(QFile::encodeName(next).constData(), target, sizeof target);
         if (size <= 0 || size == ssize_t(sizeof target))
-            break;
-        const QString next = QFile::decodeName(QByteArray(target, size));
-        current = physical(QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + u'/' + next);
+            return {};
+        const QString to = QFile::decodeName(QByteArray(target, size));
+        if (insideLink < 0)
+            insideLink = todo.size();
+        todo = to.split(u'/', Qt::SkipEmptyParts) + todo;
+        if (to.startsWith(u'/'))
+            done.clear();
     }
-    return current;
+    return done.isEmpty() ? QStringLiteral("/") : done;
 }
 
 std::optional<RecordWrite> RecordWriteAt(const QString &resolved)
 {
+    // No place: a link on the way that is not to be followed.
+    if (resolved.isEmpty())
+        return std::nullopt;
     // The package manager owns everything under /usr: a file written there, even by root who may,
     // belongs to no package and outlives its removal. A link there to a file elsewhere is followed.
     if (InSystemInstall(resolved))

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct stat;
+
 namespace tumblo {
 
 // The executable's directory, symlinks resolved, plus "RANKS.INI" (or the test directory's).
@@ -18,9 +20,15 @@ QString UserRecordFileName(const QString &xdgDataHome, const QString &home);
 // unset or empty.
 QString UserRecordFileName();
 
-// The path that links at path lead to, as an absolute path; the file there may not exist yet.
-// A path that is no link comes back as it is.
+// The path that links at path lead to, as an absolute path with no link left in it; the file there
+// may not exist yet. Empty when a link on the way may not be followed (see TrustedLink), leads
+// nowhere, or loops: there is then no place for the file.
 QString ResolveRecordLinks(const QString &path);
+
+// A link the game follows: it belongs to the player or to root, and, in a folder everyone may
+// write that has the sticky bit, to the player or to the folder's owner. Anyone else's link could
+// lead the game to write a file of the player's.
+bool TrustedLink(const struct stat &link, const QString &folder);
 
 // How a new file replaces the old one at a resolved path.
 enum class RecordWrite {

@@ -2,6 +2,7 @@
 // the file itself.
 #include "RecordLock.h"
 
+#include "RecordInPlace.h"
 #include "RecordParse.h"
 
 #include <QDateTime>
@@ -9,12 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,27 +25,6 @@ namespace {
 
 // A temporary file this old was left by a copy that was killed while writing.
 constexpr qint64 kLeftTemporarySeconds = 60;
-
-// True when the lock another copy made can still be given back: its process runs, or it runs on
-// another machine, where only that machine can tell. A lock in the wrong form, one the player
-// cannot read, and one whose process is gone but that cannot be removed are never given back.
-bool mayBeGivenBack(QLockFile &lock, const QString &name)
-{
-    struct stat st {};
-    const QByteArray path = QFile::encodeName(name);
-    if (::lstat(path.constData(), &st) != 0)
-        return true; // gone meanwhile
-    if (!S_ISREG(st.st_mode) || ::access(path.constData(), R_OK) != 0)
-        return false;
-    qint64 pid = 0;
-    QString host, application;
-    // A lock just made may not hold its owner yet.
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return true;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return true;
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
 
 } // namespace
 
@@ -73,7 +51,7 @@ RecordLock::RecordLock(const RecordPlace &place, const RecordLockWait &wait)
         return;
     if (*place.write == RecordWrite::Replace) {
         m_lockName = m_file + QStringLiteral(".lock");
-        m_lockFile = std::make_unique<QLockFile>(m_lockName);
+        m_lockFile = std::make_unique<RecordLockFile>(m_lockName);
     }
     m_state = tryOnce();
     if (m_state == LockState::Busy) {
@@ -84,13 +62,17 @@ RecordLock::RecordLock(const RecordPlace &place, const RecordLockWait &wait)
     }
     if (m_state == LockState::Held && m_lockFile)
         removeLeftTemporaries();
+    // A write in place that a killed copy of the player's left half done is undone first, so
+    // that the change reads the old records.
+    if (m_state == LockState::Held)
+        PutBackInterruptedWrite(m_file);
 }
 
 RecordLock::~RecordLock()
 {
     if (m_fd >= 0)
         ::close(m_fd); // gives the file's lock back
-    // QLockFile removes its file when it held it.
+    // The lock file goes with m_lockFile.
 }
 
 LockState RecordLock::tryOnce()
@@ -103,18 +85,17 @@ LockState RecordLock::tryOnce()
 
 LockState RecordLock::takeLockFile()
 {
-    if (!m_lockFile || m_lockFile->isLocked() || m_lockFile->tryLock(0))
+    if (!m_lockFile)
         return LockState::Held;
-    switch (m_lockFile->error()) {
-    case QLockFile::LockFailedError:
-        return mayBeGivenBack(*m_lockFile, m_lockName) ? LockState::Busy : LockState::Unusable;
-    case QLockFile::PermissionError:
-        return LockState::Unusable;
-    default:
-        // No room to make it (a full disk): the write cannot succeed either, and says so.
-        m_lockFile.reset();
-        return LockState::Held;
+    switch (m_lockFile->tryTake()) {
+    case RecordLockFile::Take::Held: return LockState::Held;
+    case RecordLockFile::Take::Busy: return LockState::Busy;
+    case RecordLockFile::Take::Unusable: return LockState::Unusable;
+    case RecordLockFile::Take::NoRoom: break;
     }
+    // No room to make it (a full disk): the write cannot succeed either, and says so.
+    m_lockFile.reset();
+    return LockState::Held;
 }
 
 LockState RecordLock::takeFileLock()
@@ -124,14 +105,14 @@ LockState RecordLock::takeFileLock()
     // that is there once it is taken.
     for (int round = 0; round < 3; ++round) {
         if (m_fd < 0) {
-            m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            m_fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
             if (m_fd < 0)
                 return LockState::Held; // no file yet: the lock file alone guards its making
         }
         if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
             return errno == EWOULDBLOCK ? LockState::Busy : LockState::Held;
         struct stat locked {}, now {};
-        if (::fstat(m_fd, &locked) == 0 && ::stat(path.constData(), &now) == 0
+        if (::fstat(m_fd, &locked) == 0 && ::lstat(path.constData(), &now) == 0
             && locked.st_dev == now.st_dev && locked.st_ino == now.st_ino)
             return LockState::Held;
         ::close(m_fd);
@@ -156,11 +137,17 @@ void RecordLock::removeLeftTemporaries() const
         const QStringView tail = QStringView(name).mid(prefix.size());
         if (!std::all_of(tail.begin(), tail.end(), plain))
             continue;
-        QFile left(entry.filePath());
-        if (left.open(QIODevice::ReadOnly) && start.startsWith(left.read(start.size()))) {
-            left.close();
-            left.remove();
-        }
+        // Opened so that a FIFO put there since the listing cannot make the game wait.
+        const QByteArray path = QFile::encodeName(entry.filePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        QByteArray head(start.size(), Qt::Uninitialized);
+        const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head.data(), size_t(head.size())) : -1;
+        ::close(fd);
+        if (got >= 0 && start.startsWith(head.left(got)))
+            ::unlink(path.constData());
     }
 }
 

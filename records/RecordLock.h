@@ -2,8 +2,8 @@
 #pragma once
 
 #include "RecordFile.h"
+#include "RecordLockFile.h"
 
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -29,8 +29,9 @@ enum class LockState {
 };
 
 // Held from construction to destruction around one read-decide-write. Where the file's folder
-// can be written, the lock is a QLockFile beside the file, so that every path to the file meets
-// the same lock; a lock left by a process that no longer runs is taken over. The file itself is
+// can be written, the lock is a lock file beside the file (see RecordLockFile), so that every
+// path to the file meets the same lock; a lock left by a process that no longer runs is taken
+// over, and anything in its place that is no regular file is Unusable at once. The file itself is
 // also locked while it exists, which is all the lock there is where only the file can be written.
 class RecordLock
 {
@@ -56,7 +57,7 @@ private:
 
     QString m_file;
     QString m_lockName;
-    std::unique_ptr<QLockFile> m_lockFile;
+    std::unique_ptr<RecordLockFile> m_lockFile;
     int m_fd = -1; // the record file, locked
     LockState m_state = LockState::Unlocked;
 };

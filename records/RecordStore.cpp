@@ -3,6 +3,7 @@
 
 #include "Gbk.h"
 #include "RecordFile.h"
+#include "RecordInPlace.h"
 #include "RecordLock.h"
 #include "RecordNumber.h"
 
@@ -43,6 +44,10 @@ bool readAgain(const RecordPlace &place, const RecordTexts &before, int beforeLi
 LoadedRecords LoadRecords()
 {
     const RecordPlace place = CurrentRecordPlace(PlaceFor::Reading);
+    // A write in place that was killed half done is undone before the records are read; under
+    // the lock, taken only if it is free at once.
+    if (HasInterruptedWrite(place.file))
+        (void)RecordLock(CurrentRecordPlace(PlaceFor::Writing), [](const std::function<bool()> &) { return false; });
     LoadedRecords loaded;
     if (ReadRecordFileAt(place, loaded.texts, &loaded.lines))
         return loaded;
