@@ -171,6 +171,9 @@ void PutBackInterruptedWrite(const QString &path)
         if (!leftByAKilledWrite(now, old, bytes) || putBytes(fd, old))
             ::unlink(QFile::encodeName(undo).constData());
     }
+    // The kept bytes of a write killed before it began, half written themselves.
+    if (!undo.isEmpty())
+        ::unlink(QFile::encodeName(undo + QStringLiteral(".new")).constData());
     ::close(fd);
 }
 

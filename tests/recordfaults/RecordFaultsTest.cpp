@@ -1,15 +1,22 @@
 // Kills a writer of the record file at random moments: the file must always hold one whole set.
 #include "RecordFaultsSets.h"
+#include "RecordFileTesting.h"
+#include "RecordStore.h"
+#include "ScopedEnv.h"
+#include "ScopedMount.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <sys/stat.h>
 #include <cstdio>
 #include <random>
 #include <sys/wait.h>
@@ -22,7 +29,7 @@ namespace {
 class WriterHelper
 {
 public:
-    explicit WriterHelper(const QByteArray &directory)
+    WriterHelper(const QByteArray &directory, const char *pair)
     {
         int toHelper[2], fromHelper[2];
         if (::pipe(toHelper) != 0 || ::pipe(fromHelper) != 0)
@@ -33,7 +40,7 @@ public:
             ::dup2(fromHelper[1], STDOUT_FILENO);
             for (int fd : {toHelper[0], toHelper[1], fromHelper[0], fromHelper[1]})
                 ::close(fd);
-            ::execl(RECORD_FAULTS_WRITER, RECORD_FAULTS_WRITER, directory.constData(), nullptr);
+            ::execl(RECORD_FAULTS_WRITER, RECORD_FAULTS_WRITER, directory.constData(), pair, nullptr);
             ::_exit(127);
         }
         ::close(toHelper[0]);
@@ -87,18 +94,85 @@ private:
     int m_replies = -1;
 };
 
-TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
+enum class Write {
+    Replace, // the folder can be written: a new file renamed over the old
+    InPlace  // only the file can: overwritten where it is
+};
+
+// The folder made read-only with the file in it still writable, as the running user meets it:
+// read-only bind mounts for root, who ignores modes, the mode bits for anyone else.
+class FileOnlyWritable
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+public:
+    bool make(const QString &folder, const QString &file)
+    {
+        if (::geteuid() == 0) {
+            if (!m_folder.bindReadOnly(folder) || !m_file.bindReadWrite(file)) {
+                m_error = m_folder.error() + m_file.error();
+                return false;
+            }
+            return true;
+        }
+        m_chmodded = QFile::encodeName(folder);
+        return ::chmod(m_chmodded.constData(), 0555) == 0;
+    }
+    ~FileOnlyWritable()
+    {
+        if (!m_chmodded.isEmpty())
+            ::chmod(m_chmodded.constData(), 0700);
+    }
+    std::string error() const { return m_error; }
+
+private:
+    test::ScopedMount m_folder, m_file;
+    QByteArray m_chmodded;
+    std::string m_error;
+};
+
+struct Soak {
+    const char *name;
+    const char *pair;
+    Write write;
+};
+
+class RecordFaults : public ::testing::TestWithParam<Soak>
+{
+};
+
+// A replaced file holds one whole set at every moment. A file written in place may be caught
+// half written, and reads as one whole set once the next copy has loaded it.
+TEST_P(RecordFaults, KilledWriterLeavesOneWholeSet)
+{
+    const Soak c = GetParam();
+    // Writes in place sync the file and the kept old bytes several times a round; in memory the
+    // thousand rounds take seconds, and a kill meets the same page-by-page writes.
+    const bool inMemory = c.write == Write::InPlace && QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    const QString base = inMemory ? QStringLiteral("/dev/shm/tumblo-faults-XXXXXX") : QString();
+    QTemporaryDir dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/tumblo-faults-XXXXXX") : base);
+    QTemporaryDir data(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/tumblo-faults-XXXXXX") : base);
+    ASSERT_TRUE(dir.isValid() && data.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("RANKS.INI"));
-    const QByteArray bytesA = FormatRecordBytes(faults::setA());
-    const QByteArray bytesB = FormatRecordBytes(faults::setB());
+    const auto sets = faults::sets(c.pair);
+    const QByteArray bytesA = FormatRecordBytes(sets[0]);
+    const QByteArray bytesB = FormatRecordBytes(sets[1]);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytesA), bytesA.size());
     }
+    // The old bytes of a write in place are kept in the player's data folder.
+    const test::ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    FileOnlyWritable rights;
+    if (c.write == Write::InPlace && !rights.make(dir.path(), path))
+        GTEST_SKIP() << "TUMBLO-SKIP: cannot make a read-only folder here: " << rights.error();
+    SetRecordDirectoryForTesting(dir.path());
+    // What the file holds, as the game reads it once a copy has loaded it.
+    const auto records = [&](const QByteArray &bytes) {
+        if (c.write == Write::Replace)
+            return bytes;
+        const LoadedRecords loaded = LoadRecords();
+        return loaded.outcome == LoadOutcome::Read ? FormatRecordBytes(loaded.texts) : QByteArray("<unread>");
+    };
 
     std::mt19937 random(20240601);
     // Kills should land both inside a write and after one has finished; a slow build (sanitizers)
@@ -110,7 +184,7 @@ TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
     QElapsedTimer clock;
     clock.start();
     // The kill count is the aim; the clock only guards against a machine far slower than expected.
-    WriterHelper helper(QFile::encodeName(dir.path()));
+    WriterHelper helper(QFile::encodeName(dir.path()), c.pair);
     while (kills < kKills && clock.elapsed() < 45'000) {
         const pid_t pid = helper.startWriter();
         ASSERT_GT(pid, 0) << "the writer did not start";
@@ -127,7 +201,7 @@ TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
         ++kills;
 
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        const QByteArray bytes = records(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"));
         if (bytes == before) {
             ++holdsOld;
         } else if (bytes == bytesA || bytes == bytesB) {
@@ -139,19 +213,31 @@ TEST(RecordFaults, KilledWriterLeavesOneWholeSet)
             before = bytes;
         }
     }
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    SetRecordDirectoryForTesting(QString());
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)
+        + QDir(data.path() + QStringLiteral("/tumblo")).entryList(QDir::Files | QDir::Hidden);
     const int leftovers = int(files.size()) - 1;
     if (leftovers > 0)
-        std::printf("left: %s\n", qPrintable(files.join(u' ')));
-    std::printf("record faults: %d kills in %.1f s; the file then held the old set %d times, the new "
-                "set %d times, anything else %d times; %d temporary files left\n",
-                kills, clock.elapsed() / 1000.0, holdsOld, holdsNew, other, leftovers);
+        std::printf("left: %s%s\n", qPrintable(files.mid(0, 10).join(u' ')), files.size() > 10 ? " ..." : "");
+    std::printf("record faults, %s: %d kills in %.1f s; the file then held the old set %d times, the new "
+                "set %d times, anything else %d times; %d other files left\n",
+                c.name, kills, clock.elapsed() / 1000.0, holdsOld, holdsNew, other, leftovers);
     EXPECT_EQ(kills, kKills);
     EXPECT_EQ(other, 0);
     // Kills must have landed both before and after a write was complete.
     EXPECT_GT(holdsOld, 0);
     EXPECT_GT(holdsNew, 0);
+    if (c.write == Write::InPlace) {
+        EXPECT_EQ(leftovers, 0) << "the kept old bytes go once put back";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RecordFaults,
+                         ::testing::Values(Soak{"replaced, under and over a page", "mixed", Write::Replace},
+                                           Soak{"in place, under a page", "small", Write::InPlace},
+                                           Soak{"in place, under and over a page", "mixed", Write::InPlace},
+                                           Soak{"in place, several pages", "large", Write::InPlace}),
+                         [](const auto &info) { return std::string(info.param.pair) + (info.param.write == Write::Replace ? "Replaced" : "InPlace"); });
 
 } // namespace
 } // namespace tumblo

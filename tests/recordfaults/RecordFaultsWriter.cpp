@@ -12,13 +12,13 @@
 
 namespace {
 
-[[noreturn]] void writeForever()
+[[noreturn]] void writeForever(const char *pair)
 {
     using namespace tumblo;
     // Start with the set that is not on disk, so that every write changes the file.
     RecordTexts onDisk;
     ReadRecordFile(onDisk);
-    const RecordTexts sets[2] = {faults::setA(), faults::setB()};
+    const auto sets = faults::sets(pair);
     for (unsigned i = onDisk == sets[0] ? 1 : 0;; ++i) {
         if (!WriteRecordFile(sets[i % 2]))
             ::_exit(3);
@@ -27,11 +27,12 @@ namespace {
 
 } // namespace
 
+// Arguments: the program folder, and the pair of sets (see RecordFaultsSets.h).
 // Protocol on stdin/stdout: each byte read starts a writer; its pid is sent once it is about to
 // write, and its wait status once it has ended.
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     tumblo::SetRecordDirectoryForTesting(QString::fromLocal8Bit(argv[1]));
     char request = 0;
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
             const pid_t self = ::getpid();
             if (::write(STDOUT_FILENO, &self, sizeof self) != sizeof self)
                 ::_exit(2);
-            writeForever();
+            writeForever(argv[2]);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -269,7 +269,7 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
     const QString folder = dir() + QStringLiteral("/shared");
     const QString lock = folder + QStringLiteral("/RANKS.INI.lock");
     const QByteArray lockName = QFile::encodeName(lock);
-    enum class Make { Folder, DanglingLink, UnreadableOwnLock, OthersLockInStickyFolder, OthersFileToo };
+    enum class Make { Folder, DanglingLink, Fifo, LinkToFifo, UnreadableOwnLock, OthersLockInStickyFolder, OthersFileToo };
     const QString unusable = QStringLiteral("unusable ") + lock;
     const struct {
         const char *name;
@@ -278,6 +278,9 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
     } cases[] = {
         {"a folder", Make::Folder, unusable},
         {"a link to nothing", Make::DanglingLink, unusable},
+        // Opened the usual way, either waits for a writer for ever.
+        {"a FIFO", Make::Fifo, unusable},
+        {"a link to a FIFO", Make::LinkToFifo, unusable},
         {"the player's own lock with mode 000, left by a killed copy", Make::UnreadableOwnLock, unusable},
         {"another user's lock left by a killed copy in a shared folder", Make::OthersLockInStickyFolder, unusable},
         // Only the owner may rename over the file there: it is written in place, under the lock
@@ -306,6 +309,11 @@ TEST_F(RecordCopies, LocksThatCanNeverBeTakenOver)
         switch (c.make) {
         case Make::Folder: ASSERT_TRUE(QDir().mkdir(lock)); break;
         case Make::DanglingLink: ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone"), lock)); break;
+        case Make::Fifo: ASSERT_EQ(::mkfifo(lockName.constData(), 0666), 0); break;
+        case Make::LinkToFifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0666), 0);
+            ASSERT_TRUE(QFile::link(folder + QStringLiteral("/fifo"), lock));
+            break;
         case Make::UnreadableOwnLock:
         case Make::OthersLockInStickyFolder:
         case Make::OthersFileToo:
