@@ -123,8 +123,9 @@ LockState RecordLock::takeFileLock()
 
 void RecordLock::removeLeftTemporaries() const
 {
-    // QSaveFile names its temporary file after the file, with six letters or digits behind a
-    // dot, and writes a record file into it: only what holds the start of one is taken for it.
+    // A replace names its temporary file after the file, with six letters or digits behind a dot
+    // (as Qt's QSaveFile, which older copies used, does too), and writes a record file into it:
+    // only what holds the start of one is taken for it.
     const QFileInfo file(m_file);
     const QString prefix = file.fileName() + u'.';
     const QByteArray start = FormatRecordBytes({}).left(16);
