@@ -53,7 +53,8 @@ int openFile(const QString &path, int access)
 // after the file's device and inode, so that each shared file has its own.
 QString undoPath(const struct stat &file)
 {
-    const QString user = UserRecordFileName();
+    const QString name = UserRecordFileName();
+    const QString user = name.isEmpty() ? QString() : ResolveRecordLinks(name);
     if (user.isEmpty())
         return {};
     return QFileInfo(user).path() + QStringLiteral("/undo-%1-%2").arg(quint64(file.st_dev)).arg(quint64(file.st_ino));
