@@ -53,15 +53,28 @@ bool writeRecordBytes(const RecordPlace &place, const QByteArray &bytes)
     if (place.file.isEmpty() || !place.write)
         return false;
     if (*place.write == RecordWrite::InPlace)
-        return WriteRecordFileInPlace(place.file, bytes);
+        return WriteRecordFileInPlace(place.file, bytes, place.folder);
     // A file of another owner, or of a group the player cannot give, is written where it is, so
     // that it stays theirs.
-    switch (ReplaceRecordFile(place.file, bytes)) {
+    switch (ReplaceRecordFile(place.file, bytes, place.folder)) {
     case ReplaceOutcome::Replaced: return true;
-    case ReplaceOutcome::OwnerNotKept: return WriteRecordFileInPlace(place.file, bytes);
+    case ReplaceOutcome::OwnerNotKept: return WriteRecordFileInPlace(place.file, bytes, place.folder);
     case ReplaceOutcome::Failed: break;
     }
     return false;
+}
+
+// Where the file can be written, its folder as it is now, so that the write goes into that folder
+// and no other.
+RecordPlace judgedFolder(RecordPlace place)
+{
+    if (!place.write)
+        return place;
+    if (const auto folder = RecordFolderIdOf(QFileInfo(place.file).path()))
+        place.folder = *folder;
+    else
+        place.write.reset();
+    return place;
 }
 
 } // namespace
@@ -73,7 +86,7 @@ RecordPlace CurrentRecordPlace(PlaceFor use)
     place.write = RecordWriteAt(place.starting);
     if (place.write) {
         place.file = place.starting;
-        return place;
+        return judgedFolder(place);
     }
     const QString user = UserRecordFileName();
     if (user.isEmpty())
@@ -82,7 +95,7 @@ RecordPlace CurrentRecordPlace(PlaceFor use)
     // The player's data folder may not exist before the first write there.
     if (use == PlaceFor::Writing && MakeRecordFolder(QFileInfo(place.file).path()))
         place.write = RecordWriteAt(place.file);
-    return place;
+    return judgedFolder(place);
 }
 
 QString RecordFileName()

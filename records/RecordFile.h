@@ -33,6 +33,7 @@ struct RecordPlace {
     QString file;                     // links resolved; empty when there is no place at all
     std::optional<RecordWrite> write; // how it can be written; nothing when it cannot
     QString starting;                 // the program's file, read until the player has their own
+    RecordFolderId folder;            // the file's folder as judged, when it can be written
 };
 
 enum class PlaceFor { Reading, Writing };

@@ -121,10 +121,15 @@ bool leftByAKilledWrite(const QByteArray &now, const QByteArray &old, const QByt
 
 } // namespace
 
-bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes)
+bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes, const RecordFolderId &judged)
 {
     PutBackInterruptedWrite(path);
-    const int fd = openFile(path, O_RDWR);
+    const int folder = OpenJudgedFolder(QFileInfo(path).path(), judged);
+    if (folder < 0)
+        return false;
+    const int fd = ::openat(folder, QFile::encodeName(QFileInfo(path).fileName()).constData(),
+                            O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    ::close(folder);
     if (fd < 0)
         return false;
     struct stat st {};

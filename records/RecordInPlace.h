@@ -1,6 +1,8 @@
 // Writing the record file where it is, for a file the player may change in a folder they may not.
 #pragma once
 
+#include "RecordLocation.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,7 +13,8 @@ namespace tumblo {
 // still fails puts the old bytes back. A write of more than a page, which a kill could leave half
 // done, first keeps the old bytes in the player's data folder (see PutBackInterruptedWrite); when
 // they cannot be kept there, nothing is written.
-bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes);
+// The file is opened in its folder only while that is the one judged.
+bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes, const RecordFolderId &folder);
 
 // Puts back the old bytes of a write in place at path that was killed before it was done, when
 // the file still holds what such a write leaves (old and new bytes mixed), and then forgets them.

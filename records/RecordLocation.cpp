@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +179,25 @@ bool InSystemInstall(const QString &path)
 bool RecordFileUsableAt(const QString &path)
 {
     return RecordWriteAt(ResolveRecordLinks(path)).has_value();
+}
+
+std::optional<RecordFolderId> RecordFolderIdOf(const QString &folder)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return RecordFolderId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+int OpenJudgedFolder(const QString &folder, const RecordFolderId &judged)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == judged.device && quint64(st.st_ino) == judged.inode)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 
 bool MakeRecordFolder(const QString &folder)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -47,6 +48,18 @@ bool InSystemInstall(const QString &path);
 
 // The same for a path whose links are first followed.
 bool RecordFileUsableAt(const QString &path);
+
+// A folder as it was when the place was judged (device and inode).
+struct RecordFolderId {
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+// Nothing when path is no folder.
+std::optional<RecordFolderId> RecordFolderIdOf(const QString &folder);
+
+// Opens the folder for writing into with openat, only when it is still the one judged: a link put
+// on the way since would lead elsewhere. -1 otherwise.
+int OpenJudgedFolder(const QString &folder, const RecordFolderId &judged);
 
 // Creates the folder and any missing parents, private to the player. True when it exists.
 bool MakeRecordFolder(const QString &folder);

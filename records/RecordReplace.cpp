@@ -66,11 +66,11 @@ QByteArray temporaryName(const QString &fileName)
 
 } // namespace
 
-ReplaceOutcome ReplaceRecordFile(const QString &path, const QByteArray &bytes)
+ReplaceOutcome ReplaceRecordFile(const QString &path, const QByteArray &bytes, const RecordFolderId &judged)
 {
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.fileName());
-    const Fd folder(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd folder(OpenJudgedFolder(info.path(), judged));
     if (!folder.valid())
         return ReplaceOutcome::Failed;
 

@@ -138,6 +138,28 @@ TEST_F(RecordFailure, OddThingsInThePlayersDataFolder)
     }
 }
 
+TEST_F(RecordFailure, FolderSwappedForALinkOnceJudged)
+{
+    // Between the judging of the place and the write (while the lock is waited for, say), a
+    // folder on the way is moved away and a link to another folder put in its place.
+    const QString way = dir() + QStringLiteral("/way");
+    const QString elsewhere = dir() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(way + QStringLiteral("/program")) && QDir().mkpath(elsewhere + QStringLiteral("/program")));
+    SetRecordDirectoryForTesting(way + QStringLiteral("/program"));
+    test::writeBytes(way + QStringLiteral("/program/RANKS.INI"), FormatRecordBytes({"12", "Old", "34", "Old"}));
+    test::writeBytes(elsewhere + QStringLiteral("/program/RANKS.INI"), "not records");
+    const RecordPlace place = CurrentRecordPlace(PlaceFor::Writing);
+    ASSERT_EQ(place.write, RecordWrite::Replace);
+
+    ASSERT_TRUE(QDir().rename(way, way + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::link(elsewhere, way));
+    EXPECT_FALSE(WriteRecordFileAt(place, {"99", "New", "99", "New"}));
+    const auto entries = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
+    EXPECT_EQ(QDir(elsewhere + QStringLiteral("/program")).entryList(entries), QStringList{QStringLiteral("RANKS.INI")});
+    EXPECT_EQ(test::readBytes(elsewhere + QStringLiteral("/program/RANKS.INI")), "not records")
+        << "nothing written where the link leads";
+}
+
 TEST_F(RecordFailure, SecondReadOfAHalfWrittenFile)
 {
     // The file as the name box opened, then as another program is caught writing it.
