@@ -88,10 +88,16 @@ bool keepUndo(const QString &path, const QByteArray &old, const QByteArray &byte
 
 bool readUndo(const QString &path, QByteArray &old, QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 3 * kMaxRecordFileBytes)
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0)
         return false;
-    const QByteArray all = file.readAll();
+    struct stat st {};
+    QByteArray all;
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 3 * kMaxRecordFileBytes
+        && readAll(fd, qsizetype(st.st_size), all);
+    ::close(fd);
+    if (!read)
+        return false;
     const qsizetype header = all.indexOf('\n', qsizetype(sizeof kUndoMagic - 1));
     if (!all.startsWith(kUndoMagic) || header < 0)
         return false;
