@@ -6,6 +6,8 @@
 
 #include <QLockFile>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/socket.h>
