@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
 #include <cstdio>
 #include <random>
@@ -134,6 +135,11 @@ struct Soak {
     const char *pair;
     Write write;
 };
+
+void PrintTo(const Soak &soak, std::ostream *os)
+{
+    *os << soak.name;
+}
 
 class RecordFaults : public ::testing::TestWithParam<Soak>
 {
