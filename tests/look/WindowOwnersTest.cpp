@@ -266,5 +266,37 @@ TEST_F(WindowOwners, MenuKeysWorkAtOnceAfterADialogCloses)
     play.G1->hide();
 }
 
+// The about window is the start-up splash too. Opened from the menu by the player's keys after the
+// splash is gone, it comes up in front, Escape closes it, and the play window has the keys again.
+TEST_F(WindowOwners, AboutWindowOpensOverTheSplashAndGivesTheKeysBack)
+{
+    TForm1 &play = form();
+    bool closed = false;
+    const ModalVisits::Visit escape = [&](QWidget *about) {
+        closed = true;
+        ASSERT_TRUE(managed(*about)) << "the window manager did not frame it";
+        ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == about; }, 5000))
+            << "the about window never took the keyboard";
+        EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        if (!eventually([&] { return !about->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "Escape did not reach the about window";
+            closeWindow(about);
+        }
+    };
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == &play; }, 5000))
+        << "the play window never took the keyboard after the splash";
+    run([&] {
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+h")}));
+        ASSERT_TRUE(eventually([&] { return play.H1->isVisible(); }, 5000)) << "Alt+H opened no menu";
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("a")}));
+        EXPECT_TRUE(eventually([&] { return closed; }, 10000)) << "the about window never opened";
+    }, {escape});
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == &play; }, 5000))
+        << "the play window did not get the keyboard back";
+    EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+g")}));
+    EXPECT_TRUE(eventually([&] { return play.G1->isVisible(); }, 5000)) << "Alt+G opened no menu";
+    play.G1->hide();
+}
+
 } // namespace
 } // namespace tumblo::test

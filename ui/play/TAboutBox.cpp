@@ -145,7 +145,21 @@ TAboutBox::TAboutBox(QWidget *parent) : FramedDialog(QStringLiteral("关于游�
 
     // The splash: up from the moment the window exists.
     show();
+    m_splashWindow = true;
     OKButton->setFocus();
+}
+
+void TAboutBox::setVisible(bool visible)
+{
+    // The first opening after the splash gets a native window of its own. The splash is hidden
+    // again within moments of its map, and a window manager still framing it then (mutter on X
+    // frames windows in a client of its own) can leave that window unmapped for good when it is
+    // mapped again: a modal window nobody sees, holding every key and click.
+    if (visible && m_splashWindow && !isVisible()) {
+        m_splashWindow = false;
+        destroy();
+    }
+    FramedDialog::setVisible(visible);
 }
 
 void TAboutBox::showEvent(QShowEvent *event)

@@ -20,8 +20,14 @@ public:
     QLabel *ProgramIcon = nullptr;
     QPushButton *OKButton = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The native window the splash was shown in, until the first opening gives it up.
+    bool m_splashWindow = false;
 };
 
 // The program's title picture, 160 by 120 pixels in 16 colours.
