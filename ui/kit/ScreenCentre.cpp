@@ -15,7 +15,8 @@ namespace {
 
 // Placed before its frame is known, a window at the top of the screen has its client area there,
 // and a manager that keeps the place asked for (openbox) puts the title bar above the screen. Once
-// the window is on the screen, framed, it is moved down until its title bar is on the screen, once.
+// the window is on the screen and its frame known, it is moved down until its title bar is on the
+// screen, once.
 class TitleBarOnScreen final : public QObject {
 public:
     static constexpr char kName[] = "tumblo-title-bar-on-screen";
@@ -36,11 +37,14 @@ protected:
         // The native window exists once the widget is shown; it is exposed once framed and mapped.
         if (watched == &m_window && event->type() == QEvent::Show && m_window.windowHandle())
             m_window.windowHandle()->installEventFilter(this);
-        if (watched != m_window.windowHandle() || event->type() != QEvent::Expose
-            || !m_window.windowHandle()->isExposed())
-            return false;
+        const bool exposed = watched == m_window.windowHandle() && event->type() == QEvent::Expose
+                             && m_window.windowHandle()->isExposed();
+        const bool moved = watched == &m_window && event->type() == QEvent::Move;
+        if ((!exposed && !moved) || m_window.frameGeometry().top() == m_window.geometry().top())
+            return false; // not framed yet
         m_window.removeEventFilter(this);
-        watched->removeEventFilter(this);
+        if (QWindow *handle = m_window.windowHandle())
+            handle->removeEventFilter(this);
         deleteLater();
         const QRect frame = m_window.frameGeometry();
         if (frame.top() < m_top)
