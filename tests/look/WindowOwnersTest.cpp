@@ -302,7 +302,9 @@ TEST_F(WindowOwners, MenuKeysWorkAfterAClickBesideTheDialogAndEscape)
             }
         };
         run([&] {
-            ASSERT_TRUE(eventually([&] { return play.isActiveWindow(); }));
+            // The keys go where X's focus is: on the play window, once a menu closed before has
+            // given it back.
+            ASSERT_TRUE(eventually([&] { return play.isActiveWindow() && inputFocus() == windowOf(play); }));
             EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+g")}));
             ASSERT_TRUE(eventually([&] { return play.G1->isVisible(); }, 5000)) << "Alt+G opened no menu";
             EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("s")}));
