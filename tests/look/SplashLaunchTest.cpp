@@ -1,5 +1,5 @@
-// The real program launched again and again under the session's window manager: its splash goes
-// at the end of start-up every time, and stays gone.
+// The real program launched under the session's window manager: its splash goes at the end of
+// start-up every time, and stays gone; at a scale too large for the screen its title bar is on it.
 #include "DesktopSession.h"
 
 #include <QElapsedTimer>
@@ -112,6 +112,69 @@ TEST(SplashLaunch, SplashGoesAtEachLaunch)
         }
     }
     std::printf("[ splash   ] gone within 2.5 s at %d of %d launches\n", goneIn2500, launchCount());
+}
+
+// Launches the program with environment, waits until its play window is framed, and stops it.
+class Launch {
+public:
+    explicit Launch(const QProcessEnvironment &environment)
+    {
+        m_program.setProcessEnvironment(environment);
+        m_program.start(QStringLiteral(TUMBLO_PROGRAM), {});
+    }
+    ~Launch()
+    {
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) {
+            m_program.kill();
+            m_program.waitForFinished(10000);
+        }
+    }
+    Launch(const Launch &) = delete;
+    Launch &operator=(const Launch &) = delete;
+
+    // The play window once the manager has framed it; 0 when it did not come up.
+    xcb_window_t playWindow()
+    {
+        if (!m_program.waitForStarted(10000))
+            return 0;
+        xcb_window_t play = 0;
+        const bool framed = eventually([&] {
+            play = play ? play : findWindow(root(), m_program.processId(), kPlayTitle);
+            return play && viewable(play) && values(play, "_NET_FRAME_EXTENTS").size() == 4;
+        }, 30000);
+        return framed ? play : 0;
+    }
+
+private:
+    QProcess m_program;
+};
+
+// At twice the size, the play window (588 by 820 pixels and its frame) is taller than a 1024 by 768
+// screen: it is placed at the top, its title bar on the screen, not centred above it.
+TEST(SplashLaunch, AWindowTallerThanTheScreenHasItsTitleBarOnIt)
+{
+    if (!SkipReason().isEmpty())
+        GTEST_SKIP() << SkipReason().toStdString();
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    Launch launch(environment);
+    const xcb_window_t play = launch.playWindow();
+    ASSERT_NE(play, 0u) << "the play window did not come up";
+    // Where the manager keeps it once placed: the client's top on the root, less the title bar.
+    int titleTop = 0;
+    EXPECT_TRUE(eventually([&] {
+        xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+            connection(), xcb_translate_coordinates(connection(), play, root(), 0, 0), nullptr);
+        const std::vector<std::uint32_t> extents = values(play, "_NET_FRAME_EXTENTS"); // l, r, t, b
+        titleTop = at && extents.size() == 4 ? at->dst_y - int(extents[2]) : -1;
+        std::free(at);
+        return titleTop >= 0;
+    }, 5000)) << "the title bar's top is at " << titleTop;
 }
 
 } // namespace

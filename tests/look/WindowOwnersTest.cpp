@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tumblo::test {
@@ -266,6 +268,63 @@ TEST_F(WindowOwners, MenuKeysWorkAtOnceAfterADialogCloses)
     play.G1->hide();
 }
 
+// Which window has X's input focus now.
+xcb_window_t inputFocus()
+{
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+// As a player does it: the records opened with Alt+G, S; a click on the play window where the
+// records leave it uncovered (95,60 of its client area, below the menu bar); Escape. Once the window
+// manager has given the play window the keyboard, Alt+G opens the menu, every time.
+TEST_F(WindowOwners, MenuKeysWorkAfterAClickBesideTheDialogAndEscape)
+{
+    TForm1 &play = form();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        bool opened = false;
+        const ModalVisits::Visit clickBesideThenEscape = [&](QWidget *records) {
+            opened = true;
+            ASSERT_TRUE(managed(*records));
+            const QPoint beside = play.mapToGlobal(QPoint(95, 60));
+            ASSERT_FALSE(records->frameGeometry().contains(beside)) << "the click would land on the records";
+            EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(beside.x()),
+                                 QString::number(beside.y()), QStringLiteral("click"), QStringLiteral("1")}));
+            QTest::qWait(300);
+            EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+            if (!eventually([&] { return !records->isVisible(); }, 5000)) {
+                ADD_FAILURE() << "Escape did not reach the records";
+                closeWindow(records);
+            }
+        };
+        run([&] {
+            // The keys go where X's focus is: on the play window, once a menu closed before has
+            // given it back.
+            ASSERT_TRUE(eventually([&] { return play.isActiveWindow() && inputFocus() == windowOf(play); }));
+            EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+g")}));
+            ASSERT_TRUE(eventually([&] { return play.G1->isVisible(); }, 5000)) << "Alt+G opened no menu";
+            EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("s")}));
+            // The records run their own loop inside this wait, and are met there.
+            EXPECT_TRUE(eventually([&] { return opened && !windows().Form3->isVisible(); }))
+                << "S opened no records";
+        }, {clickBesideThenEscape});
+        const xcb_window_t playWindow = windowOf(play);
+        EXPECT_TRUE(eventually([&] { return inputFocus() == playWindow; }))
+            << "the window manager did not give the play window the keyboard: focus " << inputFocus()
+            << ", play window " << playWindow << ", Qt's active window "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+        // The player's pause, longer than Qt waits for the focus to come back after it left.
+        QTest::qWait(1000);
+        EXPECT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+g")}));
+        EXPECT_TRUE(eventually([&] { return play.G1->isVisible(); }, 5000)) << "Alt+G opened no menu";
+        play.G1->hide();
+        QTest::qWait(100);
+    }
+
 // The about window is the start-up splash too. Opened from the menu by the player's keys after the
 // splash is gone, it comes up in front, Escape closes it, and the play window has the keys again.
 TEST_F(WindowOwners, AboutWindowOpensOverTheSplashAndGivesTheKeysBack)
@@ -283,7 +342,8 @@ TEST_F(WindowOwners, AboutWindowOpensOverTheSplashAndGivesTheKeysBack)
             closeWindow(about);
         }
     };
-    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == &play; }, 5000))
+    // The keys go where X's focus is.
+    ASSERT_TRUE(eventually([&] { return play.isActiveWindow() && inputFocus() == windowOf(play); }))
         << "the play window never took the keyboard after the splash";
     run([&] {
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+h")}));

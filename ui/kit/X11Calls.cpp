@@ -1,5 +1,5 @@
-// The X connection probe, the keyboard mapping, window manager names and types, and the hide
-// the window manager missed.
+// The X connection probe, the keyboard mapping, window manager names and types, the hide the
+// window manager missed, and the focus Qt missed.
 #include "X11Calls.h"
 
 #include <QAbstractNativeEventFilter>
@@ -125,6 +125,59 @@ public:
     }
 };
 
+const char kFocusWatchName[] = "tumblo-keyboard-focus-watch";
+
+// Which window has X's input focus; none when it cannot be read.
+xcb_window_t inputFocus(xcb_connection_t *connection)
+{
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+// Lives as long as the application, as its child.
+class KeyboardFocusWatch final : public QObject {
+public:
+    KeyboardFocusWatch() : QObject(qGuiApp)
+    {
+        setObjectName(QLatin1String(kFocusWatchName));
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [](QWindow *active) {
+            if (!active)
+                tellFocusWhereItIs();
+        });
+    }
+
+private:
+    static void tellFocusWhereItIs()
+    {
+        xcb_connection_t *connection = appConnection();
+        if (!connection)
+            return;
+        const xcb_window_t focus = inputFocus(connection);
+        if (focus == XCB_NONE)
+            return;
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (!window->handle() || xcb_window_t(window->winId()) != focus || !window->isVisible())
+                continue;
+            // Qt's own handling follows, a modal window's activation asked for instead where one
+            // blocks this window.
+            xcb_focus_in_event_t event{};
+            event.response_type = XCB_FOCUS_IN;
+            event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+            event.event = focus;
+            event.mode = XCB_NOTIFY_MODE_NORMAL;
+            // xcb_send_event copies 32 bytes whatever the event's own size.
+            char padded[32] = {};
+            std::memcpy(padded, &event, sizeof event);
+            xcb_send_event(connection, 0, focus, XCB_EVENT_MASK_FOCUS_CHANGE, padded);
+            xcb_flush(connection);
+            return;
+        }
+    }
+};
+
 } // namespace
 
 bool ReadKeyboardMapping(KeyboardMapping &mapping)
@@ -181,12 +234,7 @@ bool TakeUnclaimedKeyboard(QWindow &window)
     xcb_connection_t *connection = appConnection();
     if (!connection || !window.handle())
         return false;
-    xcb_get_input_focus_reply_t *reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply)
-        return false;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
+    const xcb_window_t focus = inputFocus(connection);
     bool unclaimed = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == rootOf(connection);
     for (QWindow *own : QGuiApplication::allWindows())
         unclaimed = unclaimed || (own->handle() && xcb_window_t(own->winId()) == focus);
@@ -197,6 +245,12 @@ bool TakeUnclaimedKeyboard(QWindow &window)
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window.winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);
     return true;
+}
+
+void FollowKeyboardFocus()
+{
+    if (appConnection() && !qGuiApp->findChild<QObject *>(QLatin1String(kFocusWatchName), Qt::FindDirectChildrenOnly))
+        new KeyboardFocusWatch;
 }
 
 void WithdrawHiddenWindowsWhenMapped()
@@ -211,6 +265,7 @@ bool ReadKeyboardMapping(KeyboardMapping &) { return false; }
 bool XWindowManagerIs(const QByteArray &) { return false; }
 void TypeAsToolbar(QWindow &) {}
 bool TakeUnclaimedKeyboard(QWindow &) { return false; }
+void FollowKeyboardFocus() {}
 void WithdrawHiddenWindowsWhenMapped() {}
 
 #endif

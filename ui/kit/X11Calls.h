@@ -38,6 +38,15 @@ void TypeAsToolbar(QWindow &window);
 // holds the focus now.
 bool TakeUnclaimedKeyboard(QWindow &window);
 
+// Qt counts a window as active only once X tells it so: after the focus leaves a window it waits a
+// moment for it to come to another and then counts none active. A window manager can give the
+// keyboard to a window of the program where Qt ignores it (KWin, to the play window clicked while
+// a modal window is open) and keep it there once the modal window closes: no new focus comes, Qt
+// counts no window active and the menu keys are dead though the player types into the play window.
+// So whenever Qt's active window becomes none, X's focus is read, and if it is on a shown window of
+// the program, Qt is told as X would tell it (a FocusIn). Installed once, for the application's life.
+void FollowKeyboardFocus();
+
 // A window the program hid before the window manager had mapped it is mapped all the same once
 // the manager gets to it (its hide found nothing to unmap): such a window is taken off the
 // screen again as soon as it is mapped. Installed once, for the application's life.

@@ -43,6 +43,7 @@ AppWindows::AppWindows(RandomSource *random)
     InitPlayResources();
     // The splash is hidden 10 ms after it is shown, which a busy window manager can miss.
     WithdrawHiddenWindowsWhenMapped();
+    FollowKeyboardFocus();
     Form1 = std::make_unique<TForm1>(*this, random);
     AboutBox = build<TAboutBox>(*Form1);
 }
