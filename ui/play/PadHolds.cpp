@@ -94,9 +94,32 @@ void PadHolds::forgetAll()
     m_pads.clear();
 }
 
+void PadHolds::forget(std::uint16_t key)
+{
+    const int group = groupOf(key);
+    if (group < 0)
+        return;
+    m_keyboard &= std::uint16_t(~(1u << group));
+    for (auto &[pad, controls] : m_pads)
+        for (int c = 0; c < kPadControlCount; ++c)
+            if (groupOf(KeyOfPadControl(PadControl(c))) == group)
+                controls &= std::uint16_t(~(1u << c));
+}
+
+bool PadHolds::keyboardLetGo(std::uint16_t key)
+{
+    const int group = groupOf(key);
+    if (group < 0 || (m_keyboard & (1u << group)) == 0)
+        return false;
+    m_keyboard &= std::uint16_t(~(1u << group));
+    return !held(key);
+}
+
 bool PadHolds::held(std::uint16_t key) const
 {
     const int group = groupOf(key);
+    if (group < 0)
+        return false;
     if ((m_keyboard & (1u << group)) != 0)
         return true;
     for (const auto &[pad, controls] : m_pads)

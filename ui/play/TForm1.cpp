@@ -55,6 +55,7 @@ TForm1::TForm1(AppWindows &windows, RandomSource *random)
     target.running = [this] { return game.Paused == 0; };
     target.left = [this] { FormLeave(); };
     target.unplugged = [this](const std::vector<std::uint16_t> &keys) { LetGoAndPause(keys); };
+    target.letGo = [this](const std::vector<std::uint16_t> &keys) { LetGo(keys); };
     m_input = new PlayInput(*this, std::move(target));
     new ModalToFront(this);
     // A text field left open (the name box at the end of a game) stops blinking after a while.

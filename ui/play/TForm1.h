@@ -172,8 +172,9 @@ private:
     // until the frame has put them back.
     void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);
     // The keys are let go of as their releases would, but P's flag goes without starting,
-    // pausing or continuing a game; then a running game pauses. Play does not go on unseen, and
-    // never resumes by itself.
+    // pausing or continuing a game.
+    void LetGo(const std::vector<std::uint16_t> &keys);
+    // LetGo, then a running game pauses. Play does not go on unseen, and never resumes by itself.
     void LetGoAndPause(const std::vector<std::uint16_t> &keys);
     // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
     // and the frame puts the timers back as that leaves them.

@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "CheckRecord.h"
 #include "KeyCarryGuard.h"
+#include "KeyCodes.h"
 #include "PlayInput.h"
 #include "TForm3.h"
 
@@ -19,6 +20,9 @@ void TForm1::EndGame()
     game.RightHeld = 0;
     game.CwHeld = 0;
     game.CcwHeld = 0;
+    // Nor does anybody hold them: a key held now and let go of in the windows that follow
+    // would otherwise still hold them for the pads in the next game.
+    m_input->forget({kVkDown, kVkLeft, kVkRight, kVkCtrl, kVkEnter});
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     PauseOrResume();

@@ -33,7 +33,7 @@ void TForm1::FormLeave()
     LetGoAndPause(heldKeys(game));
 }
 
-void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
+void TForm1::LetGo(const std::vector<std::uint16_t> &keys)
 {
     for (std::uint16_t key : keys) {
         if (key == kVkP)
@@ -41,6 +41,11 @@ void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
         else
             FormOnKeyUp(key);
     }
+}
+
+void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
+{
+    LetGo(keys);
     if (GameRunning())
         PauseOrResume();
 }
