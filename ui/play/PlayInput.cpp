@@ -28,6 +28,7 @@ PlayInput::PlayInput(QWidget &window, Target target)
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
     Gamepads::Target pads;
+    // Pads reach no window by the focus: they wait for the play window to be in front.
     pads.listening = [this] { return m_window.isActiveWindow() && mayAct(); };
     pads.running = m_target.running;
     pads.press = m_target.press;
@@ -51,7 +52,7 @@ bool PlayInput::mayAct() const { return !QApplication::activeModalWidget() && m_
 bool PlayInput::keyPressed(const QKeyEvent &event)
 {
     // The play window takes no input while one of its modal windows is still winding up.
-    if (m_holds > 0)
+    if (!mayAct())
         return false;
     m_keys.press(PlayKeyOf(event), event.timestamp(), event.isAutoRepeat());
     return true;

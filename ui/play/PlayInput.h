@@ -56,10 +56,11 @@ public:
         explicit Hold(PlayInput &input) : ScopedCount(input.m_holds) {}
     };
 
-    // No window of the program's own is open or in progress: play input may act now.
+    // No window of the program's own is open or in progress: play input may act now. The one
+    // answer for the keyboard, the pads, leaving and taking the keyboard back.
     bool mayAct() const;
 
-    // The play window's key events. A press is refused (false) while a Hold lives.
+    // The play window's key events. A press is refused (false) while play input may not act.
     bool keyPressed(const QKeyEvent &event);
     void keyReleased(const QKeyEvent &event);
     // A release held back is taken as real now (its grace time is over), unless a window of the

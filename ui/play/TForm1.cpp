@@ -182,7 +182,7 @@ void TForm1::TakeKeyboardBack()
 {
     // Without a window manager that hands it back, the keyboard would stay with a closed window,
     // or with none.
-    if (isVisible() && !QApplication::activeModalWidget()) {
+    if (isVisible() && m_input->mayAct()) {
         activateWindow();
         // Qt follows the window manager's word on which window is active; a manager that shows
         // another one as active would leave the play window's menu keys dead.

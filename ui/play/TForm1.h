@@ -155,14 +155,17 @@ protected:
 
 private:
     enum class Happening { Start, Pause, Continue, LevelRise, End };
+    // Waiting: no game played since start-up; Over: the last one has ended.
+    enum class PlayState { Waiting, Running, Paused, Over };
 
     void BuildControls();
     void BuildMenu();
     void LayOutControls();
     void SetUpAccess(CellBoard &canvas);
     void SetButton(const QString &caption, const QColor &colour);
-    // The Start button reads "暂停": a game is running.
-    bool GameRunning() const;
+    // From the game's state; the Start button's caption and the play area's description follow it.
+    PlayState State() const;
+    bool GameRunning() const { return State() == PlayState::Running; }
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
     // After a window of its own has closed, the play window has the keyboard again, and a key
@@ -190,6 +193,8 @@ private:
     QElapsedTimer m_bannerPhase;
     PlayInput *m_input = nullptr;
     Announcer *m_announcer = nullptr;
+    // A game has ended since the last one started.
+    bool m_ended = false;
 };
 
 } // namespace tumblo

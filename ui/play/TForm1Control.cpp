@@ -12,7 +12,6 @@
 namespace tumblo {
 namespace {
 
-const QString kCaptionStart = QStringLiteral("开始");
 const QString kCaptionPause = QStringLiteral("暂停");
 const QString kCaptionContinue = QStringLiteral("继续");
 
@@ -26,10 +25,16 @@ void TForm1::SetButton(const QString &caption, const QColor &colour)
     SpeedButton1->setPalette(palette);
 }
 
-bool TForm1::GameRunning() const { return SpeedButton1->text() == kCaptionPause; }
+TForm1::PlayState TForm1::State() const
+{
+    if (game.GameOver == 1)
+        return m_ended ? PlayState::Over : PlayState::Waiting;
+    return game.Paused == 1 ? PlayState::Paused : PlayState::Running;
+}
 
 void TForm1::MarkPlayRunning()
 {
+    m_ended = false;
     SetButton(kCaptionPause, QColor(kClYellow));
     Announce(Happening::Start);
 }
@@ -148,12 +153,12 @@ void TForm1::PauseOrResume()
     if (game.GameOver == 1)
         return;
     ShowNextPiece();
-    const QString caption = SpeedButton1->text();
-    if (caption == kCaptionContinue || caption == kCaptionStart) {
+    // A game that has not ended is started by NewGame, which marks it running itself.
+    if (State() == PlayState::Paused) {
         SetButton(kCaptionPause, QColor(kClYellow));
         game.Paused = 0;
         Timer1->setEnabled(true);
-        Announce(caption == kCaptionStart ? Happening::Start : Happening::Continue);
+        Announce(Happening::Continue);
     } else {
         SetButton(kCaptionContinue, QColor(kClGreen));
         game.Paused = 1;

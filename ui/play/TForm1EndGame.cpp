@@ -31,7 +31,11 @@ void TForm1::EndGame()
     const QString pieceSetName = Label11->text();
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
-    if (game.GameOver == 0) {
+    // Over before the check's windows open, as the button and the notice already say.
+    const bool firstEnd = game.GameOver == 0;
+    game.GameOver = 1;
+    m_ended = true;
+    if (firstEnd) {
         Announce(Happening::End);
         {
             const PlayInput::Hold hold(*m_input);
@@ -42,7 +46,6 @@ void TForm1::EndGame()
         }
         TakeKeyboardBack();
     }
-    game.GameOver = 1;
 }
 
 } // namespace tumblo
