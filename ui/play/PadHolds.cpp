@@ -8,20 +8,11 @@
 namespace tumblo {
 namespace {
 
-// Keys sharing a held flag share a group.
+// The key's group as a bit number, or -1.
 int groupOf(std::uint16_t key)
 {
-    switch (key) {
-    case kVkP: return 0;
-    case kVkDown: return 1;
-    case kVkLeft: return 2;
-    case kVkRight: return 3;
-    case kVkCtrl:
-    case kVkInsert: return 4;
-    case kVkEnter:
-    case kVkDelete: return 5;
-    default: return -1;
-    }
+    const KeyGroup group = GroupOfKey(key);
+    return group == KeyGroup::None ? -1 : int(group);
 }
 
 std::uint16_t bitOf(PadControl control) { return std::uint16_t(1u << int(control)); }

@@ -66,37 +66,38 @@ void TForm1::Timer2Timer()
 
 void TForm1::FormOnKeyDown(std::uint16_t &Key)
 {
-    if (Key == kVkP && game.PauseKeyHeld == 0) {
+    const KeyGroup group = GroupOfKey(Key);
+    if (group == KeyGroup::Pause && game.PauseKeyHeld == 0) {
         game.PauseKeyHeld = 1;
         return;
     }
     if (game.Paused == 1)
         return;
-    if (Key == kVkDown && game.DownHeld == 0) {
+    if (group == KeyGroup::Down && game.DownHeld == 0) {
         game.DownHeld = 1;
         Timer2->setEnabled(false);
         game.LevelInterval = game.LevelIntervals[game.Level];
         Timer1->setInterval(game.SoftDropInterval);
     }
-    if (Key == kVkLeft && game.LeftHeld == 0) {
+    if (group == KeyGroup::Left && game.LeftHeld == 0) {
         game.LeftHeld = 1;
         game.JustShifted = 1;
         game.ShiftPiece();
         game.RepeatOn = 1;
         Timer2->setEnabled(true);
     }
-    if (Key == kVkRight && game.RightHeld == 0) {
+    if (group == KeyGroup::Right && game.RightHeld == 0) {
         game.RightHeld = 1;
         game.JustShifted = 1;
         game.ShiftPiece();
         game.RepeatOn = 1;
         Timer2->setEnabled(true);
     }
-    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 0) {
+    if (group == KeyGroup::Clockwise && game.CwHeld == 0) {
         game.CwHeld = 1;
         game.RotateClockwise();
     }
-    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 0) {
+    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 0) {
         game.CcwHeld = 1;
         game.RotateAnticlockwise();
     }
@@ -104,7 +105,8 @@ void TForm1::FormOnKeyDown(std::uint16_t &Key)
 
 void TForm1::FormOnKeyUp(std::uint16_t &Key)
 {
-    if (Key == kVkP && game.PauseKeyHeld == 1) {
+    const KeyGroup group = GroupOfKey(Key);
+    if (group == KeyGroup::Pause && game.PauseKeyHeld == 1) {
         game.PauseKeyHeld = 0;
         StartOrPause();
         return;
@@ -112,23 +114,23 @@ void TForm1::FormOnKeyUp(std::uint16_t &Key)
     // While play is not running a release keeps its flag: the key's next press does nothing.
     if (game.Paused == 1)
         return;
-    if (Key == kVkDown && game.DownHeld == 1) {
+    if (group == KeyGroup::Down && game.DownHeld == 1) {
         game.DownHeld = 0;
         Timer1->setInterval(game.LevelInterval);
     }
-    if (Key == kVkLeft && game.LeftHeld == 1) {
+    if (group == KeyGroup::Left && game.LeftHeld == 1) {
         game.LeftHeld = 0;
         game.RepeatOn = 0;
         Timer2->setEnabled(false);
     }
-    if (Key == kVkRight && game.RightHeld == 1) {
+    if (group == KeyGroup::Right && game.RightHeld == 1) {
         game.RightHeld = 0;
         game.RepeatOn = 0;
         Timer2->setEnabled(false);
     }
-    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 1)
+    if (group == KeyGroup::Clockwise && game.CwHeld == 1)
         game.CwHeld = 0;
-    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 1)
+    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 1)
         game.CcwHeld = 0;
 }
 
