@@ -3,6 +3,8 @@
 # and any more named on the command line (scripts/orca-check.sh asks for the screen reader).
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-translations-l10n qt6-wayland
+          # the Chinese and Japanese locales, under which the glyph forms are checked
+          locales-all
           fonts-noto-cjk libgtest-dev libgmock-dev clang libclang-rt-14-dev valgrind
           libx11-dev libxkbcommon-dev libxcb1-dev libwayland-dev libsdl2-dev
           # real desktops for the tests that need one: X with a window manager, and Wayland

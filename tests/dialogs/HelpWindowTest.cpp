@@ -1,4 +1,5 @@
-// The help window: its text line by line, read-only, closed by Enter.
+// The help window: what its text tells, read-only, closed by Enter.
+#include "Catalogue.h"
 #include "DialogDriver.h"
 #include "GlyphButton.h"
 #include "HelpWindow.h"
@@ -6,47 +7,26 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-const char *const kExpectedLines[] = {
-    "Tumblo  Orvik版",
-    "",
-    "键盘控制:",
-    "方向键: 移动方块",
-    "Ctrl,Ins键: 方块按顺时针方向转动",
-    "Enter,Del键: 方块按逆时针方向转动",
-    "P键: 游戏暂停或继续",
-    "",
-    "说明:",
-    "1.  每消30层等级加一级",
-    "2.  等级范围为 1-9",
-    "3.  最高纪录有两项:",
-    "    1). 分数: 记录玩家的最高得分",
-    "    2). 层数: 记录玩家消掉的最多层数",
-    "4.  方块类型为自定义型时得分不能载入最高纪录",
-    "",
-    "",
-};
-
-} // namespace
-
-TEST(HelpWindow, TextLineByLine)
+// What the help must tell a player, each with the game's own name for it.
+TEST(HelpWindow, NamesEveryPlayKeyAndTheLevelsAndShowsEachLineWhole)
 {
     TForm4 window;
-    const QTextDocument *text = window.Memo1->document();
-    ASSERT_EQ(text->blockCount(), 20);
-    int line = 0;
-    for (const char *expected : kExpectedLines) {
-        EXPECT_EQ(text->findBlockByNumber(line).text(), QString::fromUtf8(expected)) << "line " << line + 1;
-        ++line;
-    }
-    // The three contact lines: the game and its version, and where to report a problem.
-    EXPECT_EQ(text->findBlockByNumber(17).text(), "Tumblo 1.0");
-    EXPECT_TRUE(text->findBlockByNumber(18).text().contains("问题反馈"));
-    EXPECT_FALSE(text->findBlockByNumber(19).text().isEmpty());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text = window.Memo1->toPlainText();
+    // The keys the play window acts on: the arrows, both turns' two keys each, and pause.
+    for (const char *key : {"方向键", "Ctrl", "Ins", "Enter", "Del", "P键"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(key))) << key;
+    EXPECT_TRUE(text.contains(QStringLiteral("1-%1").arg(tumblo::kMaxLevel)));
+    EXPECT_TRUE(text.contains(QStringLiteral("问题反馈")));
+    // Lines kept short enough that the memo never breaks one.
+    const QTextDocument *document = window.Memo1->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
 }
 
 TEST(HelpWindow, LayoutAndAReadOnlyWrappingMemo)

@@ -10,38 +10,71 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale.h>
+
 namespace tumblo::test {
 namespace {
 
 // The character whose Japanese form differs visibly from the Chinese one.
+const QString kZhen = QStringLiteral("真");
+
+// One glyph drawn with its box at the picture's centre, whichever way its face was found.
+QImage draw(const QGlyphRun &run)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRawFont raw = run.rawFont();
+    if (!raw.isValid() || run.glyphIndexes().size() != 1)
+        return image;
+    const QRectF box = raw.boundingRect(run.glyphIndexes().first());
+    QGlyphRun placed = run;
+    placed.setPositions({QPointF(0, 0)});
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(QPointF(image.rect().center()) - box.center(), placed);
+    return image;
+}
+
+// As the game's texts are laid out: the font's family, or the fallback Qt picks for the character.
 QImage glyph(const QFont &base)
 {
     QFont font = base;
     font.setPixelSize(48);
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("真"));
-    return image;
+    QTextLayout layout(kZhen, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return draw(runs.isEmpty() ? QGlyphRun() : runs.first());
 }
 
-QFont face(const char *family)
+// The face Qt prefers for the writing system, as it is. Text laid out in a family takes a
+// fallback for Han characters chosen by the locale, so the Japanese family alone would give the
+// Chinese form under a Chinese locale.
+QImage glyph(const char *family, QFontDatabase::WritingSystem system)
 {
     QFont font;
     font.setFamilies({QString::fromLatin1(family)});
-    return font;
+    font.setPixelSize(48);
+    QGlyphRun run;
+    run.setRawFont(QRawFont::fromFont(font, system));
+    run.setGlyphIndexes(run.rawFont().glyphIndexesForString(kZhen));
+    return draw(run);
 }
 
 // Grabs the modal window that code opens, then closes it.
@@ -81,8 +114,8 @@ TEST(GlyphForms, DISABLED_RenderTexts)
     grabModal(out.filePath("colour-chooser.png"), [&] { chooser.exec(); });
 
     glyph(QApplication::font()).save(out.filePath("zhen-app.png"));
-    glyph(face("Noto Sans CJK SC")).save(out.filePath("zhen-sc.png"));
-    glyph(face("Noto Sans CJK JP")).save(out.filePath("zhen-jp.png"));
+    glyph("Noto Sans CJK SC", QFontDatabase::SimplifiedChinese).save(out.filePath("zhen-sc.png"));
+    glyph("Noto Sans CJK JP", QFontDatabase::Japanese).save(out.filePath("zhen-jp.png"));
 }
 
 TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
@@ -92,8 +125,14 @@ TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
     QTemporaryDir dirs;
     ASSERT_TRUE(dirs.isValid());
     QMap<QString, QImage> first;
+    QStringList missing;
     for (const char *locale : {"C", "en_US.UTF-8", "zh_CN.UTF-8"}) {
         SCOPED_TRACE(locale);
+        // A locale that is not generated would quietly be C.
+        if (const locale_t available = newlocale(LC_ALL_MASK, locale, locale_t(nullptr)))
+            freelocale(available);
+        else
+            missing << QString::fromLatin1(locale);
         const QString out = dirs.filePath(QString::fromLatin1(locale));
         ASSERT_TRUE(QDir().mkpath(out));
         QProcessEnvironment env;
@@ -117,6 +156,8 @@ TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
                 first[name] = image;
         }
     }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not generated here: " << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

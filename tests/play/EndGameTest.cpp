@@ -14,10 +14,11 @@ namespace {
 
 class EndGameTest : public PlayTest {
 protected:
-    // Answers the name box with name and closes the records dialog, counting what opened.
+    // Answers the name box with name and closes the records dialog, counting what opened (a
+    // window too many included).
     void answerRecordCheck(const QString &name)
     {
-        AnswerModals(&form(), 4, [this, name](QWidget *modal) {
+        AnswerModalsUpTo(&form(), 4, [this, name](QWidget *modal) {
             ++modalsSeen;
             if (auto *box = qobject_cast<QInputDialog *>(modal)) {
                 proposed = box->textValue();

@@ -81,13 +81,18 @@ TEST_P(FocusLossTest, NothingChangesWhilePlayIsNotRunning)
     const Case cases[] = {
         {"waiting", [this] { startUp(); }, "开始"},
         {"paused", [this] { startGame(); form().SpeedButton1Click(); }, "继续"},
-        {"over", [this] { startGame(); form().EndGame(); }, "开始"},
+        {"over",
+         [this] {
+             startGame();
+             AcceptModals(&form(), 1); // the records
+             form().EndGame();
+         },
+         "开始"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        AcceptModals(&form(), 1); // the records at the end of a game
         c.setUp();
         // As a window manager does once the records, a window of the play window's, have closed.
         QApplication::setActiveWindow(&form());

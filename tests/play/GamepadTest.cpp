@@ -289,6 +289,121 @@ INSTANTIATE_TEST_SUITE_P(Holders, GamepadTogetherTest,
                                     + holderName(info.param.second);
                          });
 
+// A move held by the keyboard or a pad when the game ends, a window opens or the player leaves,
+// and let go of there: in what follows, either holder's press and release act as they should.
+enum class Moment { End, Window, Leave };
+struct Move {
+    const char *name;
+    int qtKey;
+    Control control;
+};
+const Move kMoves[] = {{"Down", Qt::Key_Down, kDpadDown},
+                       {"Left", Qt::Key_Left, kDpadLeft},
+                       {"Right", Qt::Key_Right, kDpadRight},
+                       {"Turn", Qt::Key_Control, kSouth}};
+
+struct HeldCase {
+    Moment moment;
+    Holder first, next;
+    int move; // in kMoves
+};
+
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << int(c.moment) << holderName(c.first) << holderName(c.next) << kMoves[c.move].name;
+}
+
+class HeldKeysTest : public GamepadTest, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void hold(Holder h, const Move &move, bool down)
+    {
+        if (h == Holder::Key)
+            key(move.qtKey, down);
+        else
+            set(move.control, down);
+    }
+
+    // Let go of where the play window does not hear it.
+    void letGoElsewhere(Holder h, const Move &move, QWidget *modal)
+    {
+        if (h == Holder::Pad) {
+            set(move.control, false);
+        } else if (modal) {
+            QWidget *to = modal->focusWidget() ? modal->focusWidget() : modal;
+            QKeyEvent release(QEvent::KeyRelease, move.qtKey, Qt::NoModifier);
+            QApplication::sendEvent(to, &release);
+        }
+        // Left for another program: its release never comes here.
+    }
+};
+
+TEST_P(HeldKeysTest, AMoveLetGoOfElsewhereActsAgainInWhatFollows)
+{
+    const auto [moment, first, next, index] = GetParam();
+    const Move &move = kMoves[index];
+    hold(first, move, true);
+    bool opened = false;
+    switch (moment) {
+    case Moment::End:
+    case Moment::Window:
+        AnswerModals(&form(), 1, [&](QWidget *modal) {
+            opened = true;
+            letGoElsewhere(first, move, modal);
+            modal->close();
+        });
+        if (moment == Moment::End) {
+            form().EndGame();
+            ASSERT_TRUE(opened);
+            form().SpeedButton1Click(); // the next game
+            runBannerOut();
+            form().Timer1Timer();
+        } else {
+            form().S1Click();
+            ASSERT_TRUE(opened);
+        }
+        break;
+    case Moment::Leave:
+        QApplication::setActiveWindow(nullptr);
+        letGoElsewhere(first, move, nullptr);
+        QApplication::setActiveWindow(&form());
+        form().SpeedButton1Click(); // continued
+        break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 2000));
+    form().input().pads().readNow();
+    ASSERT_TRUE(running());
+
+    const Snapshot before = snapshot();
+    hold(next, move, true);
+    EXPECT_NE(snapshot(), before) << "the press acts";
+    hold(next, move, false);
+    EXPECT_EQ(game().DownHeld + game().LeftHeld + game().RightHeld + game().CwHeld, 0);
+    EXPECT_EQ(game().RepeatOn, 0);
+    EXPECT_FALSE(form().Timer2->isEnabled());
+    EXPECT_EQ(form().Timer1->interval(), game().LevelIntervals[game().Level]);
+}
+
+std::vector<HeldCase> heldCases()
+{
+    std::vector<HeldCase> cases;
+    for (Moment m : {Moment::End, Moment::Window, Moment::Leave})
+        for (Holder first : {Holder::Key, Holder::Pad})
+            for (Holder next : {Holder::Key, Holder::Pad})
+                for (int move = 0; move < int(std::size(kMoves)); ++move)
+                    cases.push_back({m, first, next, move});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, HeldKeysTest, ::testing::ValuesIn(heldCases()),
+                         [](const auto &info) {
+                             const HeldCase &c = info.param;
+                             const char *moment = c.moment == Moment::End      ? "End"
+                                                  : c.moment == Moment::Window ? "Window"
+                                                                               : "Leave";
+                             return std::string(moment) + holderName(c.first) + "Then"
+                                    + holderName(c.next) + kMoves[c.move].name;
+                         });
+
 TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
 {
     set(kSouth, true); // held as the window opens
@@ -307,7 +422,10 @@ TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
     form().input().pads().readNow();
     for (const Control &c : {kDpadLeft, kEast, kStart, kSouth})
         set(c, false);
-    EXPECT_EQ(snapshot(), before) << "nothing pressed there acts here, nor its release";
+    // A was let go of there: here too, without a turn.
+    Snapshot letGo = before;
+    letGo.cw = 0;
+    EXPECT_EQ(snapshot(), letGo) << "nothing pressed there acts here, nor its release";
     EXPECT_TRUE(running());
     set(kDpadLeft, true); // heard again
     EXPECT_EQ(game().LeftHeld, 1);

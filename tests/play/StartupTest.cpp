@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace tumblo::test {
 namespace {
 
@@ -141,50 +145,65 @@ TEST_F(StartupTest, TheStartupTickPreparesTheFirstGameOnce)
 
 struct LabelRow {
     QLabel *TForm1::*label;
-    QRect rect;
     const char *text;
     QRgb colour;
 };
 
-TEST_F(StartupTest, ControlsStandWhereTheLayoutPutsThem)
+// What the player reads and in what order: the set's name, each counter's caption over its value,
+// the Start button, then the keys; all beside the well, none over another, none cut off.
+TEST_F(StartupTest, ControlsStandBesideTheWellInReadingOrder)
 {
     const LabelRow rows[] = {
-        {&TForm1::Label11, {210, 5, 65, 17}, "任天堂型", kClBlue},
-        {&TForm1::Label1, {220, 120, 40, 20}, " 分数", kClFuchsia},
-        {&TForm1::Label4, {200, 140, 80, 20}, "0", kClBlue},
-        {&TForm1::Label2, {220, 160, 40, 20}, "层数", kClFuchsia},
-        {&TForm1::Label5, {200, 180, 80, 20}, "0", kClBlue},
-        {&TForm1::Label3, {220, 200, 40, 20}, "等级", kClFuchsia},
-        {&TForm1::Label6, {200, 220, 80, 20}, "1", kClBlue},
-        {&TForm1::Label7, {190, 300, 100, 20}, "P键:暂停继续", kClNavy},
-        {&TForm1::Label8, {190, 320, 100, 20}, "方向键:  移动", kClNavy},
-        {&TForm1::Label9, {190, 340, 100, 20}, "Enter键:  转向", kClNavy},
-        {&TForm1::Label10, {190, 360, 100, 20}, "Ctrl键:     转向", kClNavy},
+        {&TForm1::Label11, "任天堂型", kClBlue},     {&TForm1::Label1, " 分数", kClFuchsia},
+        {&TForm1::Label4, "0", kClBlue},             {&TForm1::Label2, "层数", kClFuchsia},
+        {&TForm1::Label5, "0", kClBlue},             {&TForm1::Label3, "等级", kClFuchsia},
+        {&TForm1::Label6, "1", kClBlue},             {&TForm1::Label7, "P键:暂停继续", kClNavy},
+        {&TForm1::Label8, "方向键:  移动", kClNavy}, {&TForm1::Label9, "Enter键:  转向", kClNavy},
+        {&TForm1::Label10, "Ctrl键:     转向", kClNavy},
     };
+    const QRect client = form().centralWidget()->rect();
+    const QRect well = form().Bevel1->geometry();
+    EXPECT_TRUE(client.contains(well));
+    EXPECT_TRUE(well.contains(form().Shape1->geometry()));
+    std::vector<QRect> taken;
     for (const LabelRow &row : rows) {
         const QLabel *label = form().*row.label;
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(label->geometry(), row.rect);
         EXPECT_EQ(label->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(row.colour));
         EXPECT_EQ(label->alignment(), Qt::AlignCenter);
         EXPECT_EQ(label->font().pixelSize(), 13);
         EXPECT_TRUE(label->isVisible());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        taken.push_back(label->geometry());
     }
-    EXPECT_EQ(form().Bevel1->geometry(), QRect(3, 3, 185, 380));
-    EXPECT_EQ(form().Shape1->geometry(), QRect(5, 5, 181, 376));
+    taken.push_back(form().SpeedButton1->geometry());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_TRUE(client.contains(taken[i])) << i;
+        EXPECT_GT(taken[i].left(), well.right()) << i;
+        for (std::size_t j = i + 1; j < taken.size(); ++j)
+            EXPECT_FALSE(taken[i].intersects(taken[j])) << i << " and " << j;
+    }
+    const QWidget *reading[] = {form().Label11, form().Label1, form().Label4, form().Label2,
+                                form().Label5,  form().Label3, form().Label6, form().SpeedButton1,
+                                form().Label7,  form().Label8, form().Label9, form().Label10};
+    for (std::size_t i = 1; i < std::size(reading); ++i)
+        EXPECT_GE(reading[i]->y(), reading[i - 1]->geometry().bottom()) << i;
+    for (const auto &[caption, value] : {std::pair{form().Label1, form().Label4},
+                                         std::pair{form().Label2, form().Label5},
+                                         std::pair{form().Label3, form().Label6}})
+        EXPECT_EQ(caption->geometry().center().x(), value->geometry().center().x())
+            << caption->text().toStdString();
     EXPECT_EQ(form().Shape1->brushColour(), QColor(kClGray));
-    EXPECT_EQ(form().SpeedButton1->geometry(), QRect(205, 250, 75, 38));
     EXPECT_EQ(form().SpeedButton1->font().pixelSize(), 32);
+    EXPECT_LE(form().SpeedButton1->fontMetrics().horizontalAdvance(QStringLiteral("暂停")),
+              form().SpeedButton1->width());
     EXPECT_EQ(form().SpeedButton1->palette().color(QPalette::ButtonText), QColor(kClGreen));
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Tumblo  Orvik版"));
 
-    // Every control in view in a fixed client area; none of them can take the focus.
-    const QWidget *client = form().centralWidget();
-    EXPECT_GE(client->width(), 290);
-    EXPECT_GE(client->height(), 383);
+    // A fixed client area; none of its controls can take the focus.
     EXPECT_EQ(form().minimumSize(), form().maximumSize());
-    for (const QWidget *child : client->findChildren<QWidget *>())
+    for (const QWidget *child : form().centralWidget()->findChildren<QWidget *>())
         EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -66,6 +68,14 @@ void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> ac
 {
     if (count <= 0 || attempts <= 0)
         return;
+    AnswerModalsUpTo(context, count, std::move(act), attempts, true);
+}
+
+void AnswerModalsUpTo(QObject *context, int count, std::function<void(QWidget *)> act,
+                      int attempts, bool allExpected)
+{
+    if (count <= 0 || attempts <= 0)
+        return;
     // Acting on a window closes it; the watch then waits for the next, and ends after the last.
     auto left = std::make_shared<int>(count);
     auto self = std::make_shared<QPointer<ModalWatch>>();
@@ -79,6 +89,14 @@ void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> ac
         5, context);
     *self = watch;
     watch->endAfterIdlePolls(attempts);
+    // Ended by waiting in vain, or by its context: a window that never came is a failure, or the
+    // test would check nothing that was to happen there.
+    if (allExpected)
+        QObject::connect(watch, &QObject::destroyed, [left, count] {
+            if (*left > 0)
+                ADD_FAILURE() << count - *left << " of " << count
+                              << " expected modal windows opened";
+        });
 }
 
 void AcceptModals(QObject *context, int count)

@@ -43,9 +43,12 @@ private:
 // Acts on each modal window as it opens (act gets the window and closes it), count times.
 // Must be set up just before the code that opens them. It stops with context (the test's play
 // window), and after attempts polls of 5 ms in a row without a window, so it never reaches into
-// a later test.
+// a later test. Fewer than count windows by then fails the test.
 void AnswerModals(QObject *context, int count, std::function<void(QWidget *)> act,
                   int attempts = 400);
+// The same for code that may open fewer windows, or none; allExpected makes it AnswerModals.
+void AnswerModalsUpTo(QObject *context, int count, std::function<void(QWidget *)> act,
+                      int attempts = 400, bool allExpected = false);
 // Accepts whatever modal windows open next.
 void AcceptModals(QObject *context, int count);
 

@@ -163,8 +163,12 @@ void Gamepads::readNow()
         case PadEvent::Kind::Up:
             // A control pressed while not heard holds nothing, and its release does nothing.
             if (const std::uint16_t key = m_holds.padReleased(event.pad, event.control);
-                key != 0 && heard)
-                m_target.release(key);
+                key != 0) {
+                if (heard)
+                    m_target.release(key);
+                else
+                    m_target.releasedAway(key);
+            }
             break;
         case PadEvent::Kind::Unplugged: {
             const std::vector<std::uint16_t> keys = m_holds.padUnplugged(event.pad);

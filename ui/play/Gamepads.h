@@ -48,6 +48,8 @@ public:
         std::function<bool()> running;
         std::function<void(std::uint16_t)> press;
         std::function<void(std::uint16_t)> release;
+        // A control held while heard was let go of while not: the key's last holder is gone.
+        std::function<void(std::uint16_t)> releasedAway;
         // A pad heard is gone; it was the last holder of these keys.
         std::function<void(const std::vector<std::uint16_t> &)> unplugged;
     };

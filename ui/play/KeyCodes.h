@@ -34,4 +34,32 @@ constexpr std::uint16_t VirtualKeyOf(int qtKey)
     }
 }
 
+// The keys sharing a held flag: pause, the drop, the two moves, and the two turns (Ctrl or
+// Insert clockwise, Enter or Delete anticlockwise). None for any other key.
+enum class KeyGroup { Pause, Down, Left, Right, Clockwise, Anticlockwise, None };
+inline constexpr int kKeyGroupCount = 6;
+
+constexpr KeyGroup GroupOfKey(std::uint16_t key)
+{
+    switch (key) {
+    case kVkP: return KeyGroup::Pause;
+    case kVkDown: return KeyGroup::Down;
+    case kVkLeft: return KeyGroup::Left;
+    case kVkRight: return KeyGroup::Right;
+    case kVkCtrl:
+    case kVkInsert: return KeyGroup::Clockwise;
+    case kVkEnter:
+    case kVkDelete: return KeyGroup::Anticlockwise;
+    default: return KeyGroup::None;
+    }
+}
+
+// The key that stands for a group when its keys are let go of together.
+constexpr std::uint16_t KeyOfGroup(KeyGroup group)
+{
+    constexpr std::uint16_t keys[kKeyGroupCount] = {kVkP,     kVkDown, kVkLeft,
+                                                    kVkRight, kVkCtrl, kVkEnter};
+    return group == KeyGroup::None ? 0 : keys[int(group)];
+}
+
 } // namespace tumblo

@@ -8,20 +8,11 @@
 namespace tumblo {
 namespace {
 
-// Keys sharing a held flag share a group.
+// The key's group as a bit number, or -1.
 int groupOf(std::uint16_t key)
 {
-    switch (key) {
-    case kVkP: return 0;
-    case kVkDown: return 1;
-    case kVkLeft: return 2;
-    case kVkRight: return 3;
-    case kVkCtrl:
-    case kVkInsert: return 4;
-    case kVkEnter:
-    case kVkDelete: return 5;
-    default: return -1;
-    }
+    const KeyGroup group = GroupOfKey(key);
+    return group == KeyGroup::None ? -1 : int(group);
 }
 
 std::uint16_t bitOf(PadControl control) { return std::uint16_t(1u << int(control)); }
@@ -94,9 +85,32 @@ void PadHolds::forgetAll()
     m_pads.clear();
 }
 
+void PadHolds::forget(std::uint16_t key)
+{
+    const int group = groupOf(key);
+    if (group < 0)
+        return;
+    m_keyboard &= std::uint16_t(~(1u << group));
+    for (auto &[pad, controls] : m_pads)
+        for (int c = 0; c < kPadControlCount; ++c)
+            if (groupOf(KeyOfPadControl(PadControl(c))) == group)
+                controls &= std::uint16_t(~(1u << c));
+}
+
+bool PadHolds::keyboardLetGo(std::uint16_t key)
+{
+    const int group = groupOf(key);
+    if (group < 0 || (m_keyboard & (1u << group)) == 0)
+        return false;
+    m_keyboard &= std::uint16_t(~(1u << group));
+    return !held(key);
+}
+
 bool PadHolds::held(std::uint16_t key) const
 {
     const int group = groupOf(key);
+    if (group < 0)
+        return false;
     if ((m_keyboard & (1u << group)) != 0)
         return true;
     for (const auto &[pad, controls] : m_pads)

@@ -29,10 +29,16 @@ public:
 
     // Nobody holds anything: every held key has been let go of by other means.
     void forgetAll();
+    // Nobody holds the key, nor the key sharing its flag, any more.
+    void forget(std::uint16_t key);
+    // The keyboard's share of the key let go of where the play window did not hear it: whether
+    // the keyboard held it and was its last holder.
+    bool keyboardLetGo(std::uint16_t key);
 
-private:
     // Whether anybody holds the key.
     bool held(std::uint16_t key) const;
+
+private:
 
     std::uint16_t m_keyboard = 0; // a bit per key group
     std::map<int, std::uint16_t> m_pads; // a bit per PadControl

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tumblo {
 
@@ -25,22 +28,31 @@ PlayInput::PlayInput(QWidget &window, Target target)
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
     Gamepads::Target pads;
+    // Pads reach no window by the focus: they wait for the play window to be in front.
     pads.listening = [this] { return m_window.isActiveWindow() && mayAct(); };
     pads.running = m_target.running;
     pads.press = m_target.press;
     pads.release = m_target.release;
+    pads.releasedAway = [this](std::uint16_t key) {
+        m_padReleasedAway.insert(key);
+        // Let go of in the read that saw the window listen again: nothing else tells of it.
+        if (m_window.isActiveWindow() && mayAct())
+            takeKeysBack();
+    };
     pads.unplugged = m_target.unplugged;
     m_pads = new Gamepads(std::move(pads), this);
+    // Key releases that go to the program's other windows.
+    qApp->installEventFilter(this);
 }
 
-PlayInput::~PlayInput() = default;
+PlayInput::~PlayInput() { qApp->removeEventFilter(this); }
 
 bool PlayInput::mayAct() const { return !QApplication::activeModalWidget() && m_holds == 0; }
 
 bool PlayInput::keyPressed(const QKeyEvent &event)
 {
     // The play window takes no input while one of its modal windows is still winding up.
-    if (m_holds > 0)
+    if (!mayAct())
         return false;
     m_keys.press(PlayKeyOf(event), event.timestamp(), event.isAutoRepeat());
     return true;
@@ -66,6 +78,30 @@ void PlayInput::windowClosed()
 {
     if (m_keys.hasPendingRelease())
         m_releaseGrace.start();
+    takeKeysBack();
+}
+
+void PlayInput::takeKeysBack()
+{
+    if (!mayAct())
+        return;
+    std::vector<std::uint16_t> keys;
+    for (const std::uint16_t key : m_releasedElsewhere)
+        if (m_pads->holds().keyboardLetGo(key))
+            keys.push_back(key);
+    for (const std::uint16_t key : m_padReleasedAway)
+        if (!m_pads->holds().held(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    m_releasedElsewhere.clear();
+    m_padReleasedAway.clear();
+    if (!keys.empty())
+        m_target.letGo(keys);
+}
+
+void PlayInput::forget(const std::vector<std::uint16_t> &keys)
+{
+    for (const std::uint16_t key : keys)
+        m_pads->holds().forget(key);
 }
 
 void PlayInput::letGoOfEverything()
@@ -75,6 +111,8 @@ void PlayInput::letGoOfEverything()
     m_keys.flush();
     // Pads included: a control still held when the player comes back holds nothing.
     m_pads->holds().forgetAll();
+    m_releasedElsewhere.clear();
+    m_padReleasedAway.clear();
 }
 
 void PlayInput::startPads()
@@ -87,6 +125,37 @@ std::optional<std::vector<std::uint16_t>> PlayInput::unpluggedMeanwhile()
 {
     m_pads->readNow();
     return m_pads->takeUnpluggedAway();
+}
+
+bool PlayInput::inWindow(const QObject *receiver) const
+{
+    if (receiver->isWidgetType())
+        return static_cast<const QWidget *>(receiver)->window() == &m_window;
+    return receiver == m_window.windowHandle();
+}
+
+bool PlayInput::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every event of the program comes here: the type first.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate) {
+        if (watched == &m_window && mayAct())
+            takeKeysBack();
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+    const std::uint16_t key = VirtualKeyOf(PlayKeyOf(keyEvent));
+    if (key == 0)
+        return false;
+    // The last word wins: X's repeat pairs end with a press, and a press here is the play
+    // window's own again.
+    if (type == QEvent::KeyPress)
+        m_releasedElsewhere.erase(key);
+    else if (!keyEvent.isAutoRepeat() && !inWindow(watched))
+        m_releasedElsewhere.insert(key);
+    return false;
 }
 
 void PlayInput::filtered(KeyRepeatFilter::Kind kind, int qtKey)

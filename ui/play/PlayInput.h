@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QKeyEvent;
@@ -39,6 +40,9 @@ public:
         std::function<void()> left;
         // A pad heard is gone; it was the last holder of these keys.
         std::function<void(const std::vector<std::uint16_t> &)> unplugged;
+        // Their last holders let go of these keys where the play window did not hear it (a
+        // window of the program's own, or while it was not listening); it has them back now.
+        std::function<void(const std::vector<std::uint16_t> &)> letGo;
     };
 
     // Input of window, the play window.
@@ -52,20 +56,24 @@ public:
         explicit Hold(PlayInput &input) : ScopedCount(input.m_holds) {}
     };
 
-    // No window of the program's own is open or in progress: play input may act now.
+    // No window of the program's own is open or in progress: play input may act now. The one
+    // answer for the keyboard, the pads, leaving and taking the keyboard back.
     bool mayAct() const;
 
-    // The play window's key events. A press is refused (false) while a Hold lives.
+    // The play window's key events. A press is refused (false) while play input may not act.
     bool keyPressed(const QKeyEvent &event);
     void keyReleased(const QKeyEvent &event);
     // A release held back is taken as real now (its grace time is over), unless a window of the
     // program's own is open: then it waits for windowClosed().
     void flushRelease();
-    // A window of the program's own has closed: a release held back meanwhile gets its grace time.
+    // A window of the program's own has closed: a release held back meanwhile gets its grace time,
+    // and the keys let go of elsewhere meanwhile are let go of here.
     void windowClosed();
     // Everything held is let go of here: a release held back is real, and no holder, keyboard or
     // pad, is counted any more. The play window's own flags are the caller's.
     void letGoOfEverything();
+    // No holder, keyboard or pad, holds these keys any more; their flags are the caller's.
+    void forget(const std::vector<std::uint16_t> &keys);
 
     // Starts reading the pads, after the first paint.
     void startPads();
@@ -76,8 +84,14 @@ public:
     Gamepads &pads() { return *m_pads; }
     KeyCarryGuard &keyGuard() { return *m_keyGuard; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void filtered(KeyRepeatFilter::Kind kind, int qtKey);
+    bool inWindow(const QObject *receiver) const;
+    // The keys let go of elsewhere whose last holder that was, handed to the play window.
+    void takeKeysBack();
 
     QWidget &m_window;
     Target m_target;
@@ -86,6 +100,10 @@ private:
     QTimer m_releaseGrace;
     KeyCarryGuard *m_keyGuard = nullptr;
     Gamepads *m_pads = nullptr;
+    // Play keys whose last key event outside the play window was a release, and keys a pad let
+    // go of while not heard.
+    std::set<std::uint16_t> m_releasedElsewhere;
+    std::set<std::uint16_t> m_padReleasedAway;
 };
 
 } // namespace tumblo

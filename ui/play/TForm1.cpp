@@ -55,6 +55,7 @@ TForm1::TForm1(AppWindows &windows, RandomSource *random)
     target.running = [this] { return game.Paused == 0; };
     target.left = [this] { FormLeave(); };
     target.unplugged = [this](const std::vector<std::uint16_t> &keys) { LetGoAndPause(keys); };
+    target.letGo = [this](const std::vector<std::uint16_t> &keys) { LetGo(keys); };
     m_input = new PlayInput(*this, std::move(target));
     new ModalToFront(this);
     // A text field left open (the name box at the end of a game) stops blinking after a while.
@@ -181,7 +182,7 @@ void TForm1::TakeKeyboardBack()
 {
     // Without a window manager that hands it back, the keyboard would stay with a closed window,
     // or with none.
-    if (isVisible() && !QApplication::activeModalWidget()) {
+    if (isVisible() && m_input->mayAct()) {
         activateWindow();
         // Qt follows the window manager's word on which window is active; a manager that shows
         // another one as active would leave the play window's menu keys dead.

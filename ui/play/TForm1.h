@@ -103,42 +103,43 @@ public:
 
     Game game;
 
-    ChangeTimer *Timer1 = nullptr;
-    ChangeTimer *Timer2 = nullptr;
-    ChangeTimer *Timer3 = nullptr;
-    ChangeTimer *Timer4 = nullptr;
+    // The design's names, kept so a behaviour can be found by searching for its name.
+    ChangeTimer *Timer1 = nullptr; // the fall timer: one row per tick
+    ChangeTimer *Timer2 = nullptr; // the repeat of a held Left or Right
+    ChangeTimer *Timer3 = nullptr; // the start-up tick, once
+    ChangeTimer *Timer4 = nullptr; // the level banner's tick
 
-    BevelFrame *Bevel1 = nullptr;
-    ShapeRect *Shape1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
+    BevelFrame *Bevel1 = nullptr; // the well's frame
+    ShapeRect *Shape1 = nullptr; // the well's background
+    QLabel *Label1 = nullptr; // "分数", over Label4, the score
+    QLabel *Label2 = nullptr; // "层数", over Label5, the lines
+    QLabel *Label3 = nullptr; // "等级", over Label6, the level
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
     QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
+    QLabel *Label7 = nullptr; // Label7 to Label10: the keys
     QLabel *Label8 = nullptr;
     QLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
-    QLabel *Label11 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
+    QLabel *Label11 = nullptr; // the piece set's name, or "游戏结束"
+    QPushButton *SpeedButton1 = nullptr; // the Start button: "开始", "暂停", "继续"
     // The well's and the preview's cells and the level banner; built by Timer3Timer, and
     // until then the one sign that start-up is still under way.
     CellBoard *Cells = nullptr;
     // The one colour chooser of both colour commands; built the first time one of them runs.
     QColorDialog *ColorDialog1 = nullptr;
 
-    QMenu *G1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *S1 = nullptr;
-    QAction *T1 = nullptr;
-    QAction *B1 = nullptr;
-    QAction *C2 = nullptr;
-    QAction *A2 = nullptr;
-    QAction *X1 = nullptr;
-    QMenu *H1 = nullptr;
-    QAction *C1 = nullptr;
-    QAction *A1 = nullptr;
+    QMenu *G1 = nullptr; // the game menu
+    QAction *N1 = nullptr; // new game
+    QAction *S1 = nullptr; // the records
+    QAction *T1 = nullptr; // start settings
+    QAction *B1 = nullptr; // piece set
+    QAction *C2 = nullptr; // block colour
+    QAction *A2 = nullptr; // background colour
+    QAction *X1 = nullptr; // exit
+    QMenu *H1 = nullptr; // the help menu
+    QAction *C1 = nullptr; // help contents
+    QAction *A1 = nullptr; // about
 
     // The piece set dialog's check boxes, as the piece set exchange reaches them.
     Array1<QCheckBox *, kTypeCount> PieceSetBoxes;
@@ -154,14 +155,17 @@ protected:
 
 private:
     enum class Happening { Start, Pause, Continue, LevelRise, End };
+    // Waiting: no game played since start-up; Over: the last one has ended.
+    enum class PlayState { Waiting, Running, Paused, Over };
 
     void BuildControls();
     void BuildMenu();
     void LayOutControls();
     void SetUpAccess(CellBoard &canvas);
     void SetButton(const QString &caption, const QColor &colour);
-    // The Start button reads "暂停": a game is running.
-    bool GameRunning() const;
+    // From the game's state; the Start button's caption and the play area's description follow it.
+    PlayState State() const;
+    bool GameRunning() const { return State() == PlayState::Running; }
     void ApplyBlockColour(const QColor &colour);
     QColorDialog *colourDialog();
     // After a window of its own has closed, the play window has the keyboard again, and a key
@@ -171,8 +175,9 @@ private:
     // until the frame has put them back.
     void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);
     // The keys are let go of as their releases would, but P's flag goes without starting,
-    // pausing or continuing a game; then a running game pauses. Play does not go on unseen, and
-    // never resumes by itself.
+    // pausing or continuing a game.
+    void LetGo(const std::vector<std::uint16_t> &keys);
+    // LetGo, then a running game pauses. Play does not go on unseen, and never resumes by itself.
     void LetGoAndPause(const std::vector<std::uint16_t> &keys);
     // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
     // and the frame puts the timers back as that leaves them.
@@ -188,6 +193,8 @@ private:
     QElapsedTimer m_bannerPhase;
     PlayInput *m_input = nullptr;
     Announcer *m_announcer = nullptr;
+    // A game has ended since the last one started.
+    bool m_ended = false;
 };
 
 } // namespace tumblo

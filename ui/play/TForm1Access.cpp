@@ -55,14 +55,12 @@ void TForm1::SetUpAccess(CellBoard &canvas)
 QString TForm1::DescribePlayArea() const
 {
     QString state;
-    if (GameRunning())
-        state = QStringLiteral("游戏进行中");
-    else if (SpeedButton1->text() == QStringLiteral("继续"))
-        state = QStringLiteral("游戏已暂停");
-    else if (Label11->text() == QStringLiteral("游戏结束"))
-        state = QStringLiteral("游戏结束");
-    else
-        state = QStringLiteral("游戏未开始");
+    switch (State()) {
+    case PlayState::Running: state = QStringLiteral("游戏进行中"); break;
+    case PlayState::Paused: state = QStringLiteral("游戏已暂停"); break;
+    case PlayState::Over: state = QStringLiteral("游戏结束"); break;
+    case PlayState::Waiting: state = QStringLiteral("游戏未开始"); break;
+    }
     QString text = QStringLiteral("%1。分数 %2, 层数 %3, 等级 %4。")
                        .arg(state, Label4->text(), Label5->text(), Label6->text());
     if (!Cells)

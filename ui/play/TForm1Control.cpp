@@ -12,7 +12,6 @@
 namespace tumblo {
 namespace {
 
-const QString kCaptionStart = QStringLiteral("开始");
 const QString kCaptionPause = QStringLiteral("暂停");
 const QString kCaptionContinue = QStringLiteral("继续");
 
@@ -26,10 +25,16 @@ void TForm1::SetButton(const QString &caption, const QColor &colour)
     SpeedButton1->setPalette(palette);
 }
 
-bool TForm1::GameRunning() const { return SpeedButton1->text() == kCaptionPause; }
+TForm1::PlayState TForm1::State() const
+{
+    if (game.GameOver == 1)
+        return m_ended ? PlayState::Over : PlayState::Waiting;
+    return game.Paused == 1 ? PlayState::Paused : PlayState::Running;
+}
 
 void TForm1::MarkPlayRunning()
 {
+    m_ended = false;
     SetButton(kCaptionPause, QColor(kClYellow));
     Announce(Happening::Start);
 }
@@ -61,37 +66,38 @@ void TForm1::Timer2Timer()
 
 void TForm1::FormOnKeyDown(std::uint16_t &Key)
 {
-    if (Key == kVkP && game.PauseKeyHeld == 0) {
+    const KeyGroup group = GroupOfKey(Key);
+    if (group == KeyGroup::Pause && game.PauseKeyHeld == 0) {
         game.PauseKeyHeld = 1;
         return;
     }
     if (game.Paused == 1)
         return;
-    if (Key == kVkDown && game.DownHeld == 0) {
+    if (group == KeyGroup::Down && game.DownHeld == 0) {
         game.DownHeld = 1;
         Timer2->setEnabled(false);
         game.LevelInterval = game.LevelIntervals[game.Level];
         Timer1->setInterval(game.SoftDropInterval);
     }
-    if (Key == kVkLeft && game.LeftHeld == 0) {
+    if (group == KeyGroup::Left && game.LeftHeld == 0) {
         game.LeftHeld = 1;
         game.JustShifted = 1;
         game.ShiftPiece();
         game.RepeatOn = 1;
         Timer2->setEnabled(true);
     }
-    if (Key == kVkRight && game.RightHeld == 0) {
+    if (group == KeyGroup::Right && game.RightHeld == 0) {
         game.RightHeld = 1;
         game.JustShifted = 1;
         game.ShiftPiece();
         game.RepeatOn = 1;
         Timer2->setEnabled(true);
     }
-    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 0) {
+    if (group == KeyGroup::Clockwise && game.CwHeld == 0) {
         game.CwHeld = 1;
         game.RotateClockwise();
     }
-    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 0) {
+    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 0) {
         game.CcwHeld = 1;
         game.RotateAnticlockwise();
     }
@@ -99,7 +105,8 @@ void TForm1::FormOnKeyDown(std::uint16_t &Key)
 
 void TForm1::FormOnKeyUp(std::uint16_t &Key)
 {
-    if (Key == kVkP && game.PauseKeyHeld == 1) {
+    const KeyGroup group = GroupOfKey(Key);
+    if (group == KeyGroup::Pause && game.PauseKeyHeld == 1) {
         game.PauseKeyHeld = 0;
         StartOrPause();
         return;
@@ -107,23 +114,23 @@ void TForm1::FormOnKeyUp(std::uint16_t &Key)
     // While play is not running a release keeps its flag: the key's next press does nothing.
     if (game.Paused == 1)
         return;
-    if (Key == kVkDown && game.DownHeld == 1) {
+    if (group == KeyGroup::Down && game.DownHeld == 1) {
         game.DownHeld = 0;
         Timer1->setInterval(game.LevelInterval);
     }
-    if (Key == kVkLeft && game.LeftHeld == 1) {
+    if (group == KeyGroup::Left && game.LeftHeld == 1) {
         game.LeftHeld = 0;
         game.RepeatOn = 0;
         Timer2->setEnabled(false);
     }
-    if (Key == kVkRight && game.RightHeld == 1) {
+    if (group == KeyGroup::Right && game.RightHeld == 1) {
         game.RightHeld = 0;
         game.RepeatOn = 0;
         Timer2->setEnabled(false);
     }
-    if ((Key == kVkCtrl || Key == kVkInsert) && game.CwHeld == 1)
+    if (group == KeyGroup::Clockwise && game.CwHeld == 1)
         game.CwHeld = 0;
-    if ((Key == kVkEnter || Key == kVkDelete) && game.CcwHeld == 1)
+    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 1)
         game.CcwHeld = 0;
 }
 
@@ -148,12 +155,12 @@ void TForm1::PauseOrResume()
     if (game.GameOver == 1)
         return;
     ShowNextPiece();
-    const QString caption = SpeedButton1->text();
-    if (caption == kCaptionContinue || caption == kCaptionStart) {
+    // A game that has not ended is started by NewGame, which marks it running itself.
+    if (State() == PlayState::Paused) {
         SetButton(kCaptionPause, QColor(kClYellow));
         game.Paused = 0;
         Timer1->setEnabled(true);
-        Announce(caption == kCaptionStart ? Happening::Start : Happening::Continue);
+        Announce(Happening::Continue);
     } else {
         SetButton(kCaptionContinue, QColor(kClGreen));
         game.Paused = 1;

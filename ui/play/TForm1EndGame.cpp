@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "CheckRecord.h"
 #include "KeyCarryGuard.h"
+#include "KeyCodes.h"
 #include "PlayInput.h"
 #include "TForm3.h"
 
@@ -19,6 +20,9 @@ void TForm1::EndGame()
     game.RightHeld = 0;
     game.CwHeld = 0;
     game.CcwHeld = 0;
+    // Nor does anybody hold them: a key held now and let go of in the windows that follow
+    // would otherwise still hold them for the pads in the next game.
+    m_input->forget({kVkDown, kVkLeft, kVkRight, kVkCtrl, kVkEnter});
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     PauseOrResume();
@@ -27,7 +31,11 @@ void TForm1::EndGame()
     const QString pieceSetName = Label11->text();
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
-    if (game.GameOver == 0) {
+    // Over before the check's windows open, as the button and the notice already say.
+    const bool firstEnd = game.GameOver == 0;
+    game.GameOver = 1;
+    m_ended = true;
+    if (firstEnd) {
         Announce(Happening::End);
         {
             const PlayInput::Hold hold(*m_input);
@@ -38,7 +46,6 @@ void TForm1::EndGame()
         }
         TakeKeyboardBack();
     }
-    game.GameOver = 1;
 }
 
 } // namespace tumblo

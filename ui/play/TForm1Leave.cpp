@@ -7,18 +7,16 @@
 namespace tumblo {
 namespace {
 
-// The keys whose flags say they are held.
+// The keys whose flags say they are held, one for each group.
 std::vector<std::uint16_t> heldKeys(const Game &game)
 {
-    const struct {
-        Byte held;
-        std::uint16_t key;
-    } keys[] = {{game.PauseKeyHeld, kVkP},   {game.DownHeld, kVkDown}, {game.LeftHeld, kVkLeft},
-                {game.RightHeld, kVkRight}, {game.CwHeld, kVkCtrl},   {game.CcwHeld, kVkEnter}};
+    // In the order of KeyGroup.
+    const Byte flags[kKeyGroupCount] = {game.PauseKeyHeld, game.DownHeld, game.LeftHeld,
+                                        game.RightHeld,    game.CwHeld,   game.CcwHeld};
     std::vector<std::uint16_t> held;
-    for (const auto &k : keys)
-        if (k.held != 0)
-            held.push_back(k.key);
+    for (int group = 0; group < kKeyGroupCount; ++group)
+        if (flags[group] != 0)
+            held.push_back(KeyOfGroup(KeyGroup(group)));
     return held;
 }
 
@@ -33,7 +31,7 @@ void TForm1::FormLeave()
     LetGoAndPause(heldKeys(game));
 }
 
-void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
+void TForm1::LetGo(const std::vector<std::uint16_t> &keys)
 {
     for (std::uint16_t key : keys) {
         if (key == kVkP)
@@ -41,6 +39,11 @@ void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
         else
             FormOnKeyUp(key);
     }
+}
+
+void TForm1::LetGoAndPause(const std::vector<std::uint16_t> &keys)
+{
+    LetGo(keys);
     if (GameRunning())
         PauseOrResume();
 }
