@@ -155,15 +155,17 @@ configure() {
 
 build() {
   as_builder "nice -n 19 cmake --build /build/build -j$jobs --target engine_tests replay_tests \
-    tumblo_recordfile_tests tumblo_recordfaults_tests tumblo_kit_tests tumblo_play_tests"
+    tumblo_recordfile_tests tumblo_kit_tests tumblo_play_tests"
 }
 
-# Each test program's own result: 77 (some cases could not run here) fails the check as well.
+# Each test program's own result: 77 (some cases could not run here) fails the check as well. The
+# window tests beside the controller ones, and the record file's kill soak, which times a writer,
+# are left to the native build: under emulation they would measure the emulator.
 run_tests() {
   local status=0 t
   for t in "engine/engine_tests" "replay/replay_tests" "records/tumblo_recordfile_tests" \
-    "recordfaults/tumblo_recordfaults_tests" "kit/tumblo_kit_tests --gtest_filter=DeviceWatch.*" \
-    "play/tumblo_play_tests --gtest_filter=Gamepad*"; do
+    "kit/tumblo_kit_tests '--gtest_filter=DeviceWatch.*'" \
+    "play/tumblo_play_tests '--gtest_filter=Gamepad*'"; do
     echo "== $t"
     if as_builder "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}"; then
       echo "== $t: passed"
@@ -175,12 +177,17 @@ run_tests() {
   return $status
 }
 
-step tools tools
-step binfmt binfmt
-step chroot chroot_base
-step source export_source
-step mounts mounts
-step configure configure
-step build build
-step test run_tests
-printf 'i386-check: %-10s ok    %5ds (logs in %s)\n' total $((SECONDS - total_start)) "$logs"
+# A run takes long: the whole script is read before its first step, so a change to the file on
+# disk (a checkout) cannot reach a run under way.
+main() {
+  step tools tools
+  step binfmt binfmt
+  step chroot chroot_base
+  step source export_source
+  step mounts mounts
+  step configure configure
+  step build build
+  step test run_tests
+  printf 'i386-check: %-10s ok    %5ds (logs in %s)\n' total $((SECONDS - total_start)) "$logs"
+}
+main "$@"; exit
