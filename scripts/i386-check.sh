@@ -149,7 +149,7 @@ as_builder() {
 configure() {
   as_builder "cmake -S /build/src -B /build/build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON" || return
-  grep -q 'set(CMAKE_SIZEOF_VOID_P "4")' "$run"/build/CMakeFiles/*/CMakeCXXCompiler.cmake ||
+  grep -q 'set(CMAKE_CXX_SIZEOF_DATA_PTR "4")' "$run"/build/CMakeFiles/*/CMakeCXXCompiler.cmake ||
     { echo "the compiler in the chroot does not make 32-bit programs"; return 1; }
 }
 
