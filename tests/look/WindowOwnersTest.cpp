@@ -324,6 +324,7 @@ TEST_F(WindowOwners, MenuKeysWorkAfterAClickBesideTheDialogAndEscape)
         play.G1->hide();
         QTest::qWait(100);
     }
+}
 
 // The about window is the start-up splash too. Opened from the menu by the player's keys after the
 // splash is gone, it comes up in front, Escape closes it, and the play window has the keys again.
