@@ -103,17 +103,16 @@ chroot_base() {
     return
   fi
   remove "$base"
-  local new
-  new=$(mktemp -d "$cache/$suite.partial.XXXXXX")
-  # This step runs in a subshell of its own: the trap is the step's alone.
-  trap 'remove "$new"' EXIT
-  chmod 755 "$new"
-  debootstrap --variant=buildd "$suite" "$new" "$mirror"
-  printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$suite" "$mirror" "$suite" >"$new/etc/apt/sources.list"
-  chroot "$new" useradd --create-home --uid 2000 builder
-  chroot "$new" apt-get clean
-  touch "$new/.complete"
-  mv -T "$new" "$base"
+  # This step runs in a subshell of its own: the variable and the trap are the step's alone.
+  partial=$(mktemp -d "$cache/$suite.partial.XXXXXX")
+  trap 'remove "$partial"' EXIT
+  chmod 755 "$partial"
+  debootstrap --variant=buildd "$suite" "$partial" "$mirror"
+  printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$suite" "$mirror" "$suite" >"$partial/etc/apt/sources.list"
+  chroot "$partial" useradd --create-home --uid 2000 builder
+  chroot "$partial" apt-get clean
+  touch "$partial/.complete"
+  mv -T "$partial" "$base"
 }
 
 # overlay <name>: a fresh writable system over the bare one, with /proc, /sys and /dev, at
