@@ -2,6 +2,7 @@
 // plugging and unplugging, and reads driven by a stand-in for a pad's device node.
 #include "PlayFixture.h"
 
+#include "ActiveWindow.h"
 #include "Gamepads.h"
 #include "KeyCodes.h"
 #include "PadReader.h"
@@ -315,13 +316,13 @@ TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
 
 TEST_F(GamepadTest, NotHeardWhileTheWindowIsNotActive)
 {
-    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    SetActiveWindow(nullptr); // the player leaves: the game pauses
     ASSERT_FALSE(running());
     set(kStart, true);
     set(kStart, false);
     set(kDpadDown, true); // still held on coming back
     EXPECT_FALSE(running());
-    QApplication::setActiveWindow(&form());
+    SetActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     form().input().pads().readNow();
     set(kStart, true);
@@ -375,12 +376,12 @@ TEST_F(GamepadTest, UnpluggedWhileAWindowIsOpenPausesOnceItHasClosed)
 
 TEST_F(GamepadTest, AControlPressedAwayIsDroppedInTheFirstReadBack)
 {
-    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    SetActiveWindow(nullptr); // the player leaves: the game pauses
     ASSERT_FALSE(running());
     form().input().pads().readNow();
     // Pressed while away, and first read once the player is back.
     SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_START, 1);
-    QApplication::setActiveWindow(&form());
+    SetActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     form().input().pads().readNow();
     set(kStart, false);
