@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (RelWithDebInfo, in build-bench) if needed, runs them once and prints the figures.
 # Benchmarks only measure: nothing here passes or fails on speed.
 #

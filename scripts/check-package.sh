@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian packages that scripts/package.sh made in build-deb/: the binary package's
 # fields, its file list, the stripped binary, the desktop entry and the metainfo; lintian on the
 # source and binary packages; and, as root, the package's own tests (debian/tests) against it

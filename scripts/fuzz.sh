@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the record file reader's fuzzer with clang and runs it for SECONDS (default 60);
 # exits non-zero on a crash, a leak or undefined behaviour.
 set -Eeuo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian source and binary packages from debian/ with dpkg-buildpackage, as a packager
 # does, into build-deb/; the binary package, tumblo_<version>_<arch>.deb, is copied into the
 # project folder.

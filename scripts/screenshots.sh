@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and its screenshot driver, then takes the README's pictures on a virtual X display.
 # Usage: scripts/screenshots.sh [output folder, default docs/screenshots]
 set -Eeuo pipefail

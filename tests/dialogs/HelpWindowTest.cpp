@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: its text line by line, read-only, closed by Enter.
 #include "DialogDriver.h"
 #include "GlyphButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program launched again and again under the session's window manager: its splash goes
 // at the end of start-up every time, and stays gone.
 #include "DesktopSession.h"

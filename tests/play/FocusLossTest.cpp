@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the play window: held keys let go of, a running game paused, nothing else changed.
 #include "PlayFixture.h"
 

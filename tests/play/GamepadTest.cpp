@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through SDL's virtual pads: each control as its key, when pads are not heard,
 // plugging and unplugging, and reads driven by a stand-in for a pad's device node.
 #include "PlayFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two record sets the soak writer alternates between; of different lengths, so a file cut
 // short or mixed shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's actions: keys, typed characters, the Start button, the menu, timer ticks and the record file.
 #include "StormDriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active window set through the platform's own focus change, which every Qt 6 release has
 // under one name or another.
 #include "ActiveWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling Qt which window has the keyboard, as the platform would.
 #pragma once
 

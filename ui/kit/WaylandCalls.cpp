@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer presses, keys and xdg-activation on a queue of our own, beside Qt's on the same
 // connection.
 #include "WaylandCalls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X connection probe, the keyboard mapping, window manager names and types, and the hide
 // the window manager missed.
 #include "X11Calls.h"

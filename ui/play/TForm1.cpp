@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window's controls, its creation handler and the start-up tick that builds the cells.
 #include "TForm1.h"
 
