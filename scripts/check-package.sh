@@ -41,6 +41,12 @@ for f in "$deb" "$changes" "$out/tumblo_${version}.dsc"; do
   [ -f "$f" ] || { echo "check-package: no $f; the folder holds: $(ls "$out")" >&2; exit 1; }
 done
 
+# Every source file in the source package names its licence in its first lines.
+unlicensed=$(cd "$out/tumblo" && find . -path ./obj-\* -prune -o -path ./debian/.debhelper -prune -o -type f \
+  \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' -o -name CMakeLists.txt \) \
+  -print | while read -r f; do head -3 "$f" | grep -q 'SPDX-License-Identifier: ' || echo "$f"; done)
+[ -z "$unlicensed" ] || problem "source files without an SPDX licence line: $unlicensed"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tumblo ] || problem "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || problem "Version is '$(field Version)', not $version"
