@@ -13,7 +13,7 @@ trap 'echo "package: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 out=build-deb
-rm -rf "$out"
+rm -rf --one-file-system "$out"
 mkdir -p "$out/tumblo"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard |
