@@ -7,7 +7,8 @@
 # player would into ~/.local, and checks that the install manifest lists every file and that the
 # uninstall target leaves nothing of the game behind.
 # Usage: scripts/check-package.sh [packages folder, default build-deb]
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "check-package: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 out=${1:-build-deb}
 build=$out/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
