@@ -181,7 +181,9 @@ check_autopkgtest() {
 }
 
 check_piuparts() {
+  # Newer debconf leaves its temporary folder behind, which an older piuparts does not know of.
   piuparts --existing-chroot="$base" --mirror="$mirror main" --distribution="$suite" \
+    --ignore=/var/cache/debconf/tmp.ci/ \
     --tmpdir="$work" "$out"/tumblo_*_"$(dpkg --print-architecture)".deb
 }
 
