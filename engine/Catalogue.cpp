@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The constant tables of shapes, lock points and fall intervals.
 #include "Catalogue.h"
 

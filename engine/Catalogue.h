@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in tables: the 25 shapes with their lock points, and the fall interval of each level.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up values, new game preparation, gravity, row clearing and the player's moves.
 #include "Game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole state of play and the rules that change it; knows no window.
 #pragma once
 

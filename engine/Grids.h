@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-size byte grids and 1-based arrays: the board, the piece grids and the game's tables.
 #pragma once
 

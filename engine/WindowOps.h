@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations through which the rules reach the play window; the engine reads nothing back.
 #pragma once
 

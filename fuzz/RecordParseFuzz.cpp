@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the record file reader's byte parser: no crash, no leak, and the same lines however
 // the bytes arrive; what it reads must be written back and read again unchanged.
 #include "RecordParse.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by `cmake --install` and by the Debian package's install step: the launcher link and the desktop entry depend on the prefix
 # the game is installed into, so they are made here, then installed with file(INSTALL) so that
 # install_manifest.txt lists them like every other file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --build <build> --target uninstall`: removes every file listed in MANIFEST, then the
 # game's own folders and those inside them once they are empty (a record file kept beside the
 # game keeps its folder).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GBK conversion through Qt's ICU converters; a fresh converter per text keeps no state between texts.
 #include "Gbk.h"
 

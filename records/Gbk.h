@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the record file's GBK bytes and screen text, used only at the display edge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record file operations: each opens and closes the file within the call and keeps no state.
 #include "RecordFile.h"
 

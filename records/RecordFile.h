@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record file "RANKS.INI": its path and the operations that reset, write and read it.
 #pragma once
 

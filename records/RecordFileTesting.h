@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test seam: points the record file layer at another program directory. Not a setting of the game.
 // The player's data folder follows XDG_DATA_HOME, which tests set for themselves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-place writing of the record file: keep the old bytes, reserve, overwrite, cut to length, sync.
 #include "RecordInPlace.h"
 

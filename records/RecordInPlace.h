@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the record file where it is, for a file the player may change in a folder they may not.
 #pragma once
 

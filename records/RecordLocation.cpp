@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the record file lives, and the folders it needs.
 #include "RecordLocation.h"
 

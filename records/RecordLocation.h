@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the record file lives: beside the program when the player can keep it there, otherwise in
 // the player's own data folder. Decided afresh on every use, so a change of rights is followed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record file's lock: a lock file beside the file the next write will replace, and a lock on
 // the file itself.
 #include "RecordLock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that keeps copies of the game from interleaving their changes to the record file.
 #pragma once
 

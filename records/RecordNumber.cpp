@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing of stored record numbers, saturating instead of overflowing.
 #include "RecordNumber.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored record numbers: the decimal texts of lines 3 and 6 turned into signed 32-bit integers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-level parsing and formatting of the record file.
 #include "RecordParse.h"
 

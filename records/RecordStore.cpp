@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, storing and deleting the records; each change is one read-decide-write under the lock.
 #include "RecordStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game does with the record file: load the records, store beaten ones, delete them.
 // The two changes read the file again under the record lock, so that copies of the game sharing
 // the file lose nothing that another copy stored meanwhile.

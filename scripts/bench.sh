@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (RelWithDebInfo, in build-bench) if needed, runs them once and prints the figures.
 # Benchmarks only measure: nothing here passes or fails on speed.
 #
@@ -8,7 +9,8 @@
 #   BENCH_RAW=1 scripts/bench.sh  also prints every raw figure as key=value
 #   WAKE_SECONDS=5 scripts/bench.sh  a shorter measure of each idle state (default 20)
 #   SOAK_GAMES=200000 STORM_ACTIONS=30000 scripts/bench.sh  also the long engine soak and window storm
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "bench: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-bench

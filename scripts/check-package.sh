@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian packages that scripts/package.sh made in build-deb/: the binary package's
 # fields, its file list, the stripped binary, the desktop entry and the metainfo; lintian on the
 # source and binary packages; and, as root, the package's own tests (debian/tests) against it
@@ -6,7 +7,8 @@
 # player would into ~/.local, and checks that the install manifest lists every file and that the
 # uninstall target leaves nothing of the game behind.
 # Usage: scripts/check-package.sh [packages folder, default build-deb]
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "check-package: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 out=${1:-build-deb}
 build=$out/tumblo/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
@@ -40,6 +42,12 @@ for f in "$deb" "$changes" "$out/tumblo_${version}.dsc"; do
   [ -f "$f" ] || { echo "check-package: no $f; the folder holds: $(ls "$out")" >&2; exit 1; }
 done
 
+# Every source file in the source package names its licence in its first lines.
+unlicensed=$(cd "$out/tumblo" && find . -path ./obj-\* -prune -o -path ./debian/.debhelper -prune -o -type f \
+  \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' -o -name CMakeLists.txt \) \
+  -print | while read -r f; do head -3 "$f" | grep -q 'SPDX-License-Identifier: ' || echo "$f"; done)
+[ -z "$unlicensed" ] || problem "source files without an SPDX licence line: $unlicensed"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tumblo ] || problem "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || problem "Version is '$(field Version)', not $version"
@@ -47,9 +55,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || problem "Section is '$(field Section)'"
 [[ "$(field Maintainer)" == "Tumblo developers <"*">" ]] || problem "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
-for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland libqt6widgets6 libqt6gui6 libqt6core6 \
-  libsdl2-2.0-0 libwayland-client0 qt6-base-abi; do
-  grep -qx "$p" <<<"$depends" || problem "Depends lacks $p: $(field Depends)"
+# Debian 13 renamed some libraries with a t64 ending and names the Qt ABI qt6-base-private-abi.
+for p in fonts-noto-cjk qt6-translations-l10n qt6-wayland 'libqt6widgets6(t64)?' 'libqt6gui6(t64)?' \
+  'libqt6core6(t64)?' 'libsdl2-2.0-0' libwayland-client0 'qt6-base-(private-)?abi'; do
+  grep -qxE "$p" <<<"$depends" || problem "Depends lacks $p: $(field Depends)"
 done
 description=$(field Description)
 [ -n "$(head -1 <<<"$description")" ] || problem "Description has no summary"
@@ -84,7 +93,9 @@ same_lists "package contents" "$work/entries.expected" "$work/entries.found"
 
 # Debian's own rules on the source and the binary package: lintian, pedantic and with its
 # information tags, may say nothing that is not overridden with a reason in debian/.
-lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$changes" >"$work/lintian" 2>&1 || true
+# The package follows the policy of the newest Debian release, which an older lintian does not know.
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+  --suppress-tags newer-standards-version "$changes" >"$work/lintian" 2>&1 || true
 if grep -E '^[EWIPX]: ' "$work/lintian" >"$work/lintian.bad"; then
   problem "lintian --pedantic:"
   cat "$work/lintian.bad" >&2
@@ -120,7 +131,10 @@ if [ "$(id -u)" -ne 0 ]; then
 elif dpkg-query -W -f='${Status}' tumblo 2>/dev/null | grep -q "install ok installed"; then
   echo "check-package: tumblo is installed here; the package's own tests not run over it" >&2
 else
-  if ! autopkgtest --output-dir="$work/autopkgtest" "$deb" "$out/tumblo/" -- null >"$work/autopkgtest.log" 2>&1; then
+  # The desktop tests (debian/tests/desktop) build the suite's desktop part from the source: the
+  # test command has just run that part from this same build.
+  if ! autopkgtest --output-dir="$work/autopkgtest" --skip-test=desktop "$deb" "$out/tumblo/" -- null \
+    >"$work/autopkgtest.log" 2>&1; then
     cat "$work/autopkgtest.log" >&2
     problem "autopkgtest failed"
   else

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the record file reader's fuzzer with clang and runs it for SECONDS (default 60);
 # exits non-zero on a crash, a leak or undefined behaviour.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "fuzz: failed (status $?): $BASH_COMMAND" >&2' ERR
 seconds=${1:-60}
 cd "$(dirname "$0")/.."
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays a scripted game under the Orca screen reader on a virtual X display and prints what Orca
 # spoke, from its debug log. Not part of the test suite: Orca is large and its speech is read, not
 # judged. Usage: scripts/orca-check.sh [build folder, default build-orca]
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "orca-check: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build=${1:-build-orca}
 scripts/setup.sh orca

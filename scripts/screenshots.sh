@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and its screenshot driver, then takes the README's pictures on a virtual X display.
 # Usage: scripts/screenshots.sh [output folder, default docs/screenshots]
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "screenshots: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --play
 out=${1:-docs/screenshots}
 build=${TUMBLO_SCREENSHOTS_BUILD:-build-screenshots}
 # The driver's own project pulls in the game, so this works whatever the main build holds.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: the package build with a check of the packages made from it, then
 # the same suite under ASan and UBSan, then a short run of the record file fuzzer.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "test: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Context switches of every thread of this process so far, ended threads included: each one a wake-up.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up, memory and wake-up baseline: a bare main window with the game's menu, shown as the game shows its own.
 #include "ProcessSwitches.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements the play bench program can run, one per mode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline window's paint: one outlined rectangle per changed cell.
 #include "CellBaseline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for a fall step: a plain window that draws just the given 16×16 cells.
 #pragma once
 

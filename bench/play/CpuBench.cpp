@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU used by the game process per minute while paused, after a game over and while falling at level 9.
 #include "Benches.h"
 #include "CellBoard.h"

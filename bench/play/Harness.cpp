@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the game's windows from a bench program: waiting, new games, a well that never fills.
 #include "Harness.h"
 

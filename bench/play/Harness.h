@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's six windows inside a bench program, with the means to drive them without a player.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key-to-repaint latency: a key press posted to the play window until the repaint showing the move is flushed.
 #include "Benches.h"
 #include "CellBoard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers: press to repaint, wake-ups with and without a pad, and a flooding pad's reads.
 #include "Benches.h"
 #include "CellBoard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one fall step with its repaint, with and without the level banner, against a baseline.
 //
 // Each measured step is StepDown plus the delivery of the repaint it asked for. The changed cells

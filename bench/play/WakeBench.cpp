@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wake-ups and CPU of the game process while nothing moves: before a game, paused, after a game over, each window open.
 #include "Benches.h"
 #include "Harness.h"

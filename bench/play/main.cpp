@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window inside a bench program: bench_play step|keys|cpu|pad|wakeups [count], figures as key=value lines.
 #include "Benches.h"
 #include "Harness.h"

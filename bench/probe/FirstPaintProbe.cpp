@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a program under measure: prints the time from exec to its main window's first paint.
 //
 // Loaded with LD_PRELOAD, so the program itself needs no bench code. With TUMBLO_BENCH_FIRST_PAINT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory of two programs, run alternately, each reporting its own first paint.
 //
 // Usage: bench_startup ROUNDS SETTLE_MS PROBE_LIB NAME_A EXE_A NAME_B EXE_B

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real period of a 30 ms fall timer whose handler switches it off and on, as the fall handler does.
 //
 // Usage: bench_timer [TICKS]   (default 300)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window's controls named for screen readers; the play area, the counters and the records
 // described; the game's news carried by the notification; dialogs opening on their first control.
 #include "AccessTree.h"

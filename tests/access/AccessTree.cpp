@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accessible tree walk shared by the in-process checks.
 #include "AccessTree.h"
 

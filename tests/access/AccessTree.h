@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks a window's accessible tree as a screen reader would, listing what it could not name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted game for a screen reader run: start, pause, continue, a level rise, the end of the
 // game, the name box and the records, each a few seconds apart, on the real windows.
 #include "AppWindows.h"

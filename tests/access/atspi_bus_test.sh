@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs atspi_check.py against the game on a virtual X display, inside a private session bus that
 # starts the accessibility bus on demand. Qt's offscreen platform has no accessibility bridge, so
 # the game runs under X. Usage: atspi_bus_test.sh <game> <check script>

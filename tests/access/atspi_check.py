@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the game's windows through the desktop's accessibility bus, as a screen reader does.
 
 Run inside a private session bus (atspi_bus_test.sh). Starts the game, then checks over AT-SPI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform the game asks for, and the one line it prints when no display can be opened.
 #include "DisplayChoice.h"
 #include "DisplayServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game on a Wayland desktop with no X server: a headless Weston, or mutter when the first
 // argument is "mutter"; the platform chosen as the game chooses it, the windows shown, P starting
 // a game, the states the compositor may put a window in; and the real program run there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real X key events (xdotool) under openbox: keys carried across the end of a game into the
 // windows that follow, the player leaving for another program or minimising, and P by its place.
 #include "DesktopSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing modal dialogs by button, key and close box from a single-shot timer.
 #include "DialogDriver.h"
 

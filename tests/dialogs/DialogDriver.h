@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers a modal dialog from inside its loop, the way the player would close it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: what its text tells, read-only, closed by Enter.
 #include "Catalogue.h"
 #include "DialogDriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece set dialog's picture and layout: pixels of the shapes, boxes under the shapes.
 #include "DialogDriver.h"
 #include "GlyphButton.h"

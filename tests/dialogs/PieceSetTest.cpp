@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece set dialog's presets, its restoring close, and its exchange with the play state.
 #include "DialogDriver.h"
 #include "GlyphButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start settings dialog and its exchange with StartRows and StartLevel.
 #include "DialogDriver.h"
 #include "GlyphButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine tests' doubles and the text pictures of boards and pieces.
 #include "EngineFixture.h"
 

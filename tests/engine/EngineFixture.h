@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the engine (a recording window, a scripted random source) and board pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry, gravity, locking, game over, row clearing, the row bonus and the level.
 #include "EngineFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's moves: sideways shifts by the held flags, and quarter turns about the grid's centre.
 #include "EngineFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New game preparation: the start-up run, a started game, the first slot, start rows and the draws.
 #include "EngineFixture.h"
 

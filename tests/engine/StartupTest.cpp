@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up values, the built-in tables and the building of the set of types in play.
 #include "EngineFixture.h"
 

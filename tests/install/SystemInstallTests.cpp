@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A system install (under /usr) never keeps records beside the program, even for root, who can
 // write there: every player's records go to their own data folder.
 #include "RecordFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text cursor blinks after a key, a click or the focus, and rests once the player has left it alone.
 #include "CursorBlinkRest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input device watch: devices coming and going, the folder made later, and which devices are pads.
 #include "DeviceWatch.h"
 #include "SysInputFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog frame: every way of closing runs the close handler, Esc takes the cancel path, and
 // each opening is centred on the screen with its focus and its show handler.
 #include "DialogFrame.h"

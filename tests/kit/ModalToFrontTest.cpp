@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window activated while a modal window of its own is open hands the activation on.
 #include "ModalToFront.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers that run for the program's changes as for the player's, and only on real changes.
 #include "ProgramClick.h"
 

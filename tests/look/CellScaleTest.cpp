@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At any scale factor the well's and the preview's cells lie on whole device pixels, each the same.
 #include "AppWindows.h"
 #include "CellBoard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes for what must be set before the application object exists: locale, scale factor.
 #include "ChildRun.h"
 

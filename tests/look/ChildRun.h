@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one disabled test of this executable in a child process, under its own environment.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title-bar boxes openbox draws on the game's windows, seen on a private Xvfb display.
 #include "AppWindows.h"
 #include "DesktopSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's texts keep their Simplified Chinese glyph forms, and the same pixels, under any locale.
 #include "AppWindows.h"
 #include "ChildRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program launched under the session's window manager: its splash goes at the end of
 // start-up every time, and stays gone; at a scale too large for the screen its title bar is on it.
 #include "DesktopSession.h"

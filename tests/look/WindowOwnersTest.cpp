@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under the session's window manager, every window the game opens belongs to the window it is
 // opened from (WM_TRANSIENT_FOR) and is offered only the boxes its kind has.
 #include "AppWindows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden mode: the sequence that switches it, and what letters and digits do under it.
 #include "PlayFixture.h"
 

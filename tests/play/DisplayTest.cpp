@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display: the cells follow the board, their pixels, the counters and the level banner.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game: the game-over state, the ticks that follow it, and one record check per game.
 #include "PlayFixture.h"
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the play window: held keys let go of, a running game paused, nothing else changed.
 #include "PlayFixture.h"
 
+#include "ActiveWindow.h"
 #include "KeyCodes.h"
 
 #include <QApplication>
@@ -18,13 +20,13 @@ void leave(TForm1 &form, Leave how)
     if (how == Leave::Minimise)
         form.showMinimized();
     else
-        QApplication::setActiveWindow(nullptr); // no window of the program has the keyboard
+        SetActiveWindow(nullptr); // no window of the program has the keyboard
 }
 
 void comeBack(TForm1 &form)
 {
     form.showNormal();
-    QApplication::setActiveWindow(&form);
+    SetActiveWindow(&form);
 }
 
 class FocusLossTest : public PlayTest, public ::testing::WithParamInterface<Leave> {
@@ -95,7 +97,7 @@ TEST_P(FocusLossTest, NothingChangesWhilePlayIsNotRunning)
         SetUp();
         c.setUp();
         // As a window manager does once the records, a window of the play window's, have closed.
-        QApplication::setActiveWindow(&form());
+        SetActiveWindow(&form());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
         const Byte gameOver = game().GameOver;
         // P held as the player leaves: letting go elsewhere neither starts nor continues a game.

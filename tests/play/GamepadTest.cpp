@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through SDL's virtual pads: each control as its key, when pads are not heard,
 // plugging and unplugging, and reads driven by a stand-in for a pad's device node.
 #include "PlayFixture.h"
 
+#include "ActiveWindow.h"
 #include "Gamepads.h"
 #include "KeyCodes.h"
 #include "PadReader.h"
@@ -433,13 +435,13 @@ TEST_F(GamepadTest, NotHeardWhileAModalWindowIsOpen)
 
 TEST_F(GamepadTest, NotHeardWhileTheWindowIsNotActive)
 {
-    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    SetActiveWindow(nullptr); // the player leaves: the game pauses
     ASSERT_FALSE(running());
     set(kStart, true);
     set(kStart, false);
     set(kDpadDown, true); // still held on coming back
     EXPECT_FALSE(running());
-    QApplication::setActiveWindow(&form());
+    SetActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     form().input().pads().readNow();
     set(kStart, true);
@@ -493,12 +495,12 @@ TEST_F(GamepadTest, UnpluggedWhileAWindowIsOpenPausesOnceItHasClosed)
 
 TEST_F(GamepadTest, AControlPressedAwayIsDroppedInTheFirstReadBack)
 {
-    QApplication::setActiveWindow(nullptr); // the player leaves: the game pauses
+    SetActiveWindow(nullptr); // the player leaves: the game pauses
     ASSERT_FALSE(running());
     form().input().pads().readNow();
     // Pressed while away, and first read once the player is back.
     SDL_JoystickSetVirtualButton(m_pads.front(), SDL_CONTROLLER_BUTTON_START, 1);
-    QApplication::setActiveWindow(&form());
+    SetActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     form().input().pads().readNow();
     set(kStart, false);

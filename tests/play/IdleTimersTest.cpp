@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers while nothing moves: none runs before a game, paused, after the end, or with a window open; the banner's ticks.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys carried into the program's windows: held keys, the quiet start of the windows that end a
 // game, and the delete question still answered by fresh keys.
 #include "PlayFixture.h"

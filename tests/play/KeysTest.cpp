@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key table: presses and releases, held flags, soft drop, the sideways repeat and its timing.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: captions, the modal frame around every window it opens, the two colours, new game and exit.
 #include "PlayFixture.h"
 

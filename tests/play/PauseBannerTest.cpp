@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause and continue by the button and by P, and the level banner's fourteen ticks.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The P key by its place: the keycode that types "p" in the first layout group.
 #include "PhysicalKeys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard repeat filter: release+press pairs, flagged or not, are neither a release nor a new press.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the state before and after the start-up tick, the layout of the controls, the centring.
 #include "PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pairs of record sets the soak writer alternates between; the two of a pair differ in
 // length, so a file cut short or mixed shows.
 #pragma once

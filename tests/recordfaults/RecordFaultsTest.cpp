@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a writer of the record file at random moments: the file must always hold one whole set.
 #include "RecordFaultsSets.h"
 #include "RecordFileTesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak helper: on each request it forks a writer that writes the two record sets in turn until
 // the test kills it, then reports when that writer is gone. Forking spares the start-up of a
 // new program for each of the many kills.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record check at the end of a game: when it asks, what it stores, what it shows.
 #include "CheckRecord.h"
 #include "Gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest entry for the record file tests: a core application, so the executable's path is known.
 #include "TestResult.h"
 

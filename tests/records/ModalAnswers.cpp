@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal answering: each window the watch sees open takes the next answer.
 #include "ModalAnswers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal windows a test opens, one after another, noting what each one showed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program ended by a signal while the record name box is open keeps the name typed so far.
 #include "Gbk.h"
 #include "ProgramEnding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies of the game on one record file, this test and a helper program, each through the
 // game's own code: whatever either stores stays unless a later result beats it.
 #include "CheckRecord.h"

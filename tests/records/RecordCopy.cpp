@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other copy of the game in the record copies tests: one record action through the game's
 // own code on the given program folder (the player's data folder comes from XDG_DATA_HOME).
 //   check <set> <rows> <score> <name>  the record check of an ended game, the name box answered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that cannot succeed: each is reported and leaves the old records in place.
 #include "Gbk.h"
 #include "RecordFile.h"

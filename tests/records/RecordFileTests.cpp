@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record file's exact bytes, its place beside the executable, and the text helpers.
 #include "Gbk.h"
 #include "RecordFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the reader splits a file into lines: a table of files and the four texts they yield.
 #include "RecordFile.h"
 #include "RecordParse.h"

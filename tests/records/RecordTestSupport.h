@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the record tests: a private record directory, file bytes, and write access taken away.
 #pragma once
 

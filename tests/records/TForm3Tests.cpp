@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records dialog: its layout, what it shows on opening, and the delete command.
 #include "Gbk.h"
 #include "CaptionPanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-check: generated games run through the driver and through the second model must agree line by line.
 #include "Replay.h"
 #include "RulesModel.h"

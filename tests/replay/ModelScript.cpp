@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs well-formed script lines through the cross-check model, as the driver would run them.
 #include "RulesModel.h"
 

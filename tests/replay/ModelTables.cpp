@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-check model's tables (shapes, points, intervals) and its state dump.
 #include "RulesModel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's protocol: the documented example, a short game, every error and its status.
 #include "Replay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child-process running of the driver and a small strict JSON reader for its lines.
 #include "Replay.h"
 

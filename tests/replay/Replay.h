@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the engine-replay binary on a script, and reading its JSON lines back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-check model of the rules: new game, start rows, gravity, clearing, moves and turns.
 #include "RulesModel.h"
 

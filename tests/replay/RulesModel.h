@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second, independent implementation of the game's rules, used to cross-check the engine.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script generation: a greedy placing bot, run on the model, keeps games long enough to clear rows.
 #include "ScriptGen.h"
 

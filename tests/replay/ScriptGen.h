@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random game scripts for the cross-check: settings, a placing bot, and noise moves.
 #pragma once
 

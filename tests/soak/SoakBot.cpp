@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak bot's choice of placement: its own rotation and drop search over the settled board.
 #include "SoakBot.h"
 

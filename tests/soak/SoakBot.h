@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simple player for the soak: picks a turn and a column, greedily or at random, then plays it out.
 #pragma once
 

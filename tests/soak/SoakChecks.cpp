@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walls, the board as settled blocks plus the piece, no full settled row, score and level tallies.
 #include "SoakChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invariants the soak checks on the engine after every operation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine soak: bot-played games with random settings; every move is followed by the invariant check.
 #include "Random.h"
 #include "SoakBot.h"

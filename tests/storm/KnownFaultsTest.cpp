@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the storm once found in the play window, kept as fixed scenarios.
 #include "HelpWindow.h"
 #include "ModalWatch.h"

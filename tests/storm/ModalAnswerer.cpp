@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal answerer: polls for the open modal window and plays a random user against it.
 #include "ModalAnswerer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers whatever modal window is open, at random: a few control changes, then some way of closing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal answerer's random changes to the controls of each window before it closes it.
 #include "ModalAnswerer.h"
 

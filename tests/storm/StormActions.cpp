@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's actions: keys, typed characters, the Start button, the menu, timer ticks and the record file.
 #include "StormDriver.h"
 
+#include "ActiveWindow.h"
 #include "AppWindows.h"
 #include "KeyCodes.h"
 #include "PlayInput.h"
@@ -144,7 +146,7 @@ void StormDriver::leaveAction()
     const bool running = caption == QStringLiteral("暂停");
     const Byte gameOver = g.GameOver;
     // Leaving starts from the play window with the keyboard, as a player would.
-    QApplication::setActiveWindow(&f);
+    SetActiveWindow(&f);
     const bool minimise = m_dice.chance(0.5);
     m_log.action(minimise ? "minimise and restore" : "focus loss and return",
                  minimise ? QStringLiteral("minimise, then restore")
@@ -152,7 +154,7 @@ void StormDriver::leaveAction()
     if (minimise)
         f.showMinimized();
     else
-        QApplication::setActiveWindow(nullptr);
+        SetActiveWindow(nullptr);
     // The keys are let go of over there; the game hears no release.
     m_held.clear();
     m_heldByEvents.clear();
@@ -171,7 +173,7 @@ void StormDriver::leaveAction()
     settle(m_dice.below(30));
     if (minimise)
         f.showNormal();
-    QApplication::setActiveWindow(&f);
+    SetActiveWindow(&f);
     if (running && f.SpeedButton1->text() != QStringLiteral("继续"))
         faults << QStringLiteral("the game resumed by itself on coming back");
     if (!faults.isEmpty() && m_leaveFault.isEmpty())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's invariants over the play window and the game state it drives.
 #include "StormChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The states the play window must never be in, checked after every action of the storm.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's seeded dice, and the game's random source drawn from the same seed.
 #pragma once
 

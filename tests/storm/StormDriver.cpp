@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's program lifecycle, main loop, checks and summary.
 #include "StormDriver.h"
 

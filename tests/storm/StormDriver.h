@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm: the real program's windows driven by a seeded random player, checked after every action.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the storm did: counts by kind and the tail of the action log, for the summary and for failures.
 #pragma once
 

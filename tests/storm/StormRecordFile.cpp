@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm's action on the record file: removed, damaged, low, odd, or blocked by a directory.
 #include "StormDriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm test: a bounded random run of the whole program, its figures printed at the end.
 #include "StormDriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop test programs' entry: starts Xvfb, a session bus and the window manager named on the
 // command line (--wm=openbox, --wm=xfwm4, --wm=kwin or --wm=mutter; openbox when none is named),
 // on a screen of the size --screen=WIDTHxHEIGHT names (1024x768 when none is), runs the tests on that display once the manager frames windows, and stops all three by process

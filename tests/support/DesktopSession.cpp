@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop tests' session, and window properties read over the application's X connection.
 #include "DesktopSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop tests' X session: Xvfb, a private session bus and a window manager, held by the
 // desktop main; and the session as the tests read it: the manager in use, window properties, and
 // waits for the manager to take a window in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real display servers started for a test and stopped again by their process id: Xvfb, with a
 // window manager on it where one is needed (openbox, xfwm4 with its compositor, or kwin_x11), a
 // private session bus, and a headless Weston or mutter in a private runtime folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest entry for tests without a QApplication that may skip cases.
 #include "TestResult.h"
 

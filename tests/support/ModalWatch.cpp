@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal watch: a single-shot timer started again before acting, since a timer is not
 // delivered inside its own handler's nested loop while a timer started anew is.
 #include "ModalWatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Acts on the modal windows a test's code opens, from a poll that keeps running inside their loops.
 #pragma once
 

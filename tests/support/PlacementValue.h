@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How good a placement is for the test bots: the usual weights of rows cleared, height, holes and
 // bumpiness, taken on the board as it would stand after the clear. Any board and piece with 1-based
 // at(row, column) will do, so the engine's grids and the rules model's cells share it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started program with a scripted random source and a scratch record directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mount made for one test and always taken down again.
 #pragma once
 

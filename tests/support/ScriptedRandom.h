@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's random source in tests: numbers handed out from a script, in turn, and counted.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the kernel's input device list (/sys/class/input) holding the devices a test names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a test program ends: CTest takes exit code 77 for "skipped" (SKIP_RETURN_CODE, set on every
 // test entry), so a program whose cases passed but where some could not run says so. And which
 // of its cases a program leaves out where they do not belong.

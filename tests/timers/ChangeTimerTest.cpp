@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change-only timer, the phase of a timer's ticks, and the modal frame built on the timer.
 #include "ChangeTimer.h"
 #include "ModalFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON lines for the window operations and the state dump; texts pass through as UTF-8.
 #include "JsonOutput.h"
 

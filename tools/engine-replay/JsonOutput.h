@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's output: one JSON line per window operation, and the state dump.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script lines: splitting into words, the command table and strict number reading.
 #include "Script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one script line into a checked command; nothing here touches the game.
 #pragma once
 

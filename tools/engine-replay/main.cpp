@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // engine-replay: reads a script on standard input, drives the rules engine, prints JSON lines.
 #include "Game.h"
 #include "JsonOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window icon at each size and the about window's title picture; run as: make-assets <assets folder>.
 #include <QDir>
 #include <QGuiApplication>

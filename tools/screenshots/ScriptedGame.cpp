@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot player: plans each piece on a copy of the settled board, then plays the keys.
 #include "ScriptedGame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted game for the screenshots: a simple player that places pieces through the real handlers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshot driver: the real windows, a scripted game and the two dialogs, saved as PNG pictures.
 #include "AppWindows.h"
 #include "Gbk.h"

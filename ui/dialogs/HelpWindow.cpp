@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout and text of the help window.
 #include "HelpWindow.h"
 

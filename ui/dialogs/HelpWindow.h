@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the keys and the rules, as a fixed text.
 #pragma once
 

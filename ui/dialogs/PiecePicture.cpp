@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the shapes pixel by pixel from the catalogue, so the picture can never disagree with it.
 #include "PiecePicture.h"
 

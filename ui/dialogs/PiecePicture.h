@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece set dialog's picture of all 25 catalogue shapes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout and handlers of the piece set dialog.
 #include "PieceSetDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece set dialog: the two presets or any choice of the 25 shapes by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exchange of the chosen set and types with the piece set dialog.
 #include "PieceSetExchange.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece set command's work: load the dialog from the play state, show it, read the choice back.
 #pragma once
 

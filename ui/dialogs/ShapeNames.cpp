@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spoken forms of the 25 catalogue shapes.
 #include "ShapeNames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Words for each catalogue shape, for screen readers: its form and its number of blocks.
 #pragma once
 

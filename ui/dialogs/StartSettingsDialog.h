@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start settings dialog: pre-filled rows (0..20) and start level (1..9) for the games to come.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exchange of StartRows and StartLevel with the start settings dialog.
 #include "StartSettingsExchange.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start settings command's work: load the dialog from the play state, show it, read it back.
 #pragma once
 

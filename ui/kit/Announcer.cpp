@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification child that carries news to a screen reader.
 #include "Announcer.h"
 

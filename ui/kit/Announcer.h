@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks short news to a screen reader: the game's state, without drawing anything.
 #pragma once
 

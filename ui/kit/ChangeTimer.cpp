@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change-only timer over a precise Qt timer.
 #include "ChangeTimer.h"
 

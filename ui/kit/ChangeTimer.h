@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A timer whose setters act only on a change: enabling starts a full interval, a new interval restarts it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the cursors of text fields blink: for a while after the player last did something.
 #include "CursorBlinkRest.h"
 

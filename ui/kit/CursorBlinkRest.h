@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets a text cursor blink only for a while after the last key, click or change of focus.
 #pragma once
 

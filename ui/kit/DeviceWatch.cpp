@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input device folder watched through inotify, and the kernel's list of input devices read.
 #include "DeviceWatch.h"
 

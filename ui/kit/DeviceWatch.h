@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells when input devices come and go, without waking the program while none does.
 #pragma once
 

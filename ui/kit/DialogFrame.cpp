@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog frame: close box only (under openbox too), fixed size, centring, Esc and closing.
 #include "DialogFrame.h"
 

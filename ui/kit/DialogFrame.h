@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame every dialog of the game shares: caption, fixed size, close box only, centred on the
 // screen, Esc on the cancel path and every close through the form's close handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font mapping onto the Noto CJK families that the setup installs.
 #include "Fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's three type faces mapped to installed CJK faces, so no text renders as empty boxes.
 #pragma once
 

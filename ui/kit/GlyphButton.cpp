@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the button's frame with the style, then the picture and caption where the layout wants them.
 #include "GlyphButton.h"
 

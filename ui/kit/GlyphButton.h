@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button with a picture placed like the dialogs' picture buttons: at a margin, or at a spacing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Button pictures: ticks and a cross on a transparent 18-pixel square.
 #include "Glyphs.h"
 

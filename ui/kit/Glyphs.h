@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures on the dialogs' buttons, drawn in code.
 #pragma once
 

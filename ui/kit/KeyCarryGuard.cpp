@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which keys are down, which windows they were carried into, and which key events those swallow.
 #include "KeyCarryGuard.h"
 

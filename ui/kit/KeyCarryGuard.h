@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a key that is down when one of the program's windows opens from acting on that window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's state and activation changes, and the application's, that count as leaving.
 #include "LeaveWatch.h"
 

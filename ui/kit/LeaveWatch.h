@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells when the player leaves a main window: minimised, or the keyboard gone to another program.
 #pragma once
 

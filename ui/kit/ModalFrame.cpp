@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal-window frame shared by every menu command that opens a window.
 #include "ModalFrame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a modal window with play frozen: both play timers stopped, then put back as they were.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's activation handed on to the modal window that blocks it.
 #include "ModalToFront.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Brings the open modal window back in front whenever its main window is activated.
 #pragma once
 

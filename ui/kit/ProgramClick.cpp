@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Click and change handlers over Qt's change signals, which fire for the program's changes too.
 #include "ProgramClick.h"
 

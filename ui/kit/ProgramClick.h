@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls whose handlers also run when the program changes them, as the dialogs' logic expects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals taken on the event loop, and the announcement of the program's end.
 #include "ProgramEnding.h"
 

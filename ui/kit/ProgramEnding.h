@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program asked to end from outside: a signal (SIGTERM, SIGHUP, SIGINT) or the session ending.
 #pragma once
 

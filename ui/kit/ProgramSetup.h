@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every program that runs the game's windows sets up around its application object: the
 // game, the screenshot tool, the bench and the test programs, so that all of them look alike.
 #pragma once

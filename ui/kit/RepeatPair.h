@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How X's keyboard repeat is told from real key releases and presses, for every reader of keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A count raised for as long as a scope lives.
 #pragma once
 

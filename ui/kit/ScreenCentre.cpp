@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One centring formula for every window of the game.
 #include "ScreenCentre.h"
 

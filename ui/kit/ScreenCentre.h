@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Centring a window on the screen its owner is on: the play window, the about window, the dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native window's maximum lifted for every fixed-size window on Wayland.
 #include "SizeInAnyState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-size windows that take any size a Wayland compositor gives them, content kept as drawn.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer presses, keys and xdg-activation on a queue of our own, beside Qt's on the same
 // connection.
 #include "WaylandCalls.h"
@@ -110,8 +111,17 @@ void onAxisSource(void *, wl_pointer *, uint32_t) {}
 void onAxisStop(void *, wl_pointer *, uint32_t, uint32_t) {}
 void onAxisDiscrete(void *, wl_pointer *, uint32_t, int32_t) {}
 void onAxisValue120(void *, wl_pointer *, uint32_t, int32_t) {}
+// Newer Wayland headers list one more event (never sent at the seat version bound here); every
+// member the headers have is given, so none is left null.
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+void onAxisRelativeDirection(void *, wl_pointer *, uint32_t, uint32_t) {}
+#endif
 const wl_pointer_listener kPointerListener = {onEnter, onLeave, onMotion, onButton, onAxis, onFrame,
-                                              onAxisSource, onAxisStop, onAxisDiscrete, onAxisValue120};
+                                              onAxisSource, onAxisStop, onAxisDiscrete, onAxisValue120,
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+                                              onAxisRelativeDirection,
+#endif
+};
 
 wl_surface *surfaceOf(QWindow &window);
 bool activate(Watch &w, wl_surface *from, uint32_t serial, wl_surface *to);

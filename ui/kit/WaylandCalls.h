@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every call to the Wayland compositor that Qt does not make for us.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X connection probe, the keyboard mapping, window manager names and types, the hide the
 // window manager missed, and the focus Qt missed.
 #include "X11Calls.h"

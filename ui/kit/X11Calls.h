@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every request the game makes of an X server, in one place; off X each one does nothing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of the play window and the splash, and the order in which the windows go.
 #include "AppWindows.h"
 

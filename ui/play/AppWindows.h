@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's six windows: the play window and the splash at start-up, the others on first use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting of the canvas from its mirror of what the play window shows.
 #include "CellBoard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window's canvas: background, well frame and background, cells, preview and level banner in one widget.
 #pragma once
 

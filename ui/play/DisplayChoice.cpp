@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display probing: an X connection opened and closed (X11Calls), a Wayland socket connected and closed.
 #include "DisplayChoice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which windowing platform the game asks Qt for, decided before the application is created: X
 // where an X display can be opened (window frames and centring need it, XWayland included),
 // Wayland where only a Wayland display can be reached, and one clear line where neither can.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the controller layer, reading the pads when they have news, and handing on what is heard.
 #include "Gamepads.h"
 

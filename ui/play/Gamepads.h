@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controllers as the play window hears them, read when a pad has something to say.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the play window acts on, by the virtual key codes the game's key table uses.
 #pragma once
 

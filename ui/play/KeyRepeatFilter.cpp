@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The held-back release and its cancellation.
 #include "KeyRepeatFilter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells a key's real release from the release half of the keyboard's own repeat.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the keyboard and the pads as one holder of each play key.
 #include "PadHolds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who holds each of the play keys: the keyboard and any number of pads, counted as one holder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game reads from its game controllers: controls going down and up, and pads unplugged.
 #pragma once
 

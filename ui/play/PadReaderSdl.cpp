@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pad reader over SDL's game-controller layer, built as a module loaded only once it is needed.
 #include "PadReader.h"
 

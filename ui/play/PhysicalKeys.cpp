@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The P key looked up in the X server's keyboard mapping.
 #include "PhysicalKeys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The P key found by its place on the keyboard when the layout in use gives it no Latin letter.
 #pragma once
 

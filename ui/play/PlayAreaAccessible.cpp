@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas's accessible interface: canvas role, and a description read when asked for.
 #include "PlayAreaAccessible.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window's canvas as screen readers see it: a named canvas that describes itself on request.
 #pragma once
 

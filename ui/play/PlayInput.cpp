@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the pads as the play window hears them.
 #include "PlayInput.h"
 

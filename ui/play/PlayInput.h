@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything between the player's hands and the play window's key handlers.
 #pragma once
 

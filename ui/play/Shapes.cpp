@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn controls' changes, and the bevelled panel's painting.
 #include "Shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn controls of the play and about windows: a filled rectangle, a raised frame, a bevelled panel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's layout and its pictures.
 #include "TAboutBox.h"
 

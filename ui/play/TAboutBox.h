@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window, which is also the splash screen while the play window builds its well.
 #pragma once
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window's controls, its creation handler and the start-up tick that builds the cells.
 #include "TForm1.h"
 
+#include "ActiveWindow.h"
 #include "AppWindows.h"
 #include "CellBoard.h"
 #include "CursorBlinkRest.h"
@@ -187,7 +189,7 @@ void TForm1::TakeKeyboardBack()
         // Qt follows the window manager's word on which window is active; a manager that shows
         // another one as active would leave the play window's menu keys dead.
         if (windowHandle() && TakeUnclaimedKeyboard(*windowHandle()) && QApplication::activeWindow() != this)
-            QApplication::setActiveWindow(this);
+            SetActiveWindow(this);
     }
     m_input->windowClosed();
 }

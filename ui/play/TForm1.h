@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play window: the well, the preview, the counters, the Start button, the menu and the timers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the play window tells assistive technology: names, the play area's description, news.
 #include "TForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden mode: a typed sequence switches it; then letters choose the next piece and digits the level.
 #include "TForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play control: the fall and repeat timers, the keys, the Start button, pause and continue.
 #include "TForm1.h"
 

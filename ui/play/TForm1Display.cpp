@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the play window shows of the game: the well, the preview, the counters and the level banner.
 #include "TForm1.h"
 

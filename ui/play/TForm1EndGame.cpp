@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game: play stops, the notice shows, and the record check runs once per game.
 #include "TForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's hands leaving play: the window left, a pad unplugged.
 #include "TForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: new game, the windows opened with play frozen, the two colours, and exit.
 #include "TForm1.h"
 

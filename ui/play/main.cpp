@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the application, its title and translations, the six windows, the event loop.
 #include "AppWindows.h"
 #include "DisplayChoice.h"

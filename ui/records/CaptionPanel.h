@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel with a caption drawn behind its children.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record check: decides whether a record was beaten and stores the new holder.
 #include "CheckRecord.h"
 

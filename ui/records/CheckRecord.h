@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record check at the end of a game: compare, ask for a name, store, then show the records.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delete button's 16 by 16 picture, drawn in code: a normal and a greyed form.
 #include "DeleteGlyph.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes shared by the records dialog and the record check.
 #include "RecordMessages.h"
 

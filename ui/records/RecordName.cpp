@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name entry for a new record: the input box and the filter on what can be typed into it.
 #include "RecordName.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of a record holder's name: only what the record file can hold and read back unchanged.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records dialog: layout, filling on show and the delete command.
 #include "TForm3.h"
 

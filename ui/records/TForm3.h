@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records dialog "最高纪录": shows both records with their holders and can delete them.
 #pragma once
 
