@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making, judging and removing the record lock file, with opens that can neither wait nor follow.
 #include "RecordLockFile.h"
 

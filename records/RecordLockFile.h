@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock file beside the record file: written and read in the form of Qt's QLockFile, so that
 // every copy of the game shares it, but never opened in a way that could wait or follow a link.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new record file written beside the old one and renamed over it.
 #include "RecordReplace.h"
 

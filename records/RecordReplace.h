@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing the record file through a new file beside it that takes the old one's owner and mode.
 #pragma once
 

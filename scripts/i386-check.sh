@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the engine, record file and game controller tests as a 32-bit i386 program: in an
 # i386 bookworm chroot made by debootstrap, run through qemu-i386 where the kernel cannot run i386
 # programs itself. Prints one line per step with its time; a failed step prints its log's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record lock file: shared with copies that lock through Qt's QLockFile, and never waited on
 // whatever is in its place.
 #include "RecordLock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What another user put in the record file's way: a link is followed only when the player or root
 // made it, nothing is created through a link to nothing, and a file keeps its owner, group and mode.
 #include "RecordFile.h"

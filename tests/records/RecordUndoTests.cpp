@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old bytes kept while a long file is written in place: put back after a killed write, and
 // only then, so that what another copy stored since stays.
 #include "RecordParse.h"
