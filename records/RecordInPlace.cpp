@@ -20,22 +20,9 @@ namespace {
 
 constexpr char kUndoMagic[] = "TumbloUndo1\n";
 
-bool writeAllAt(int fd, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
 bool putBytes(int fd, const QByteArray &bytes)
 {
-    return writeAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return WriteAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
 bool readAll(int fd, qsizetype size, QByteArray &bytes)
@@ -79,7 +66,7 @@ bool keepUndo(const QString &path, const QByteArray &old, const QByteArray &byte
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool ok = writeAllAt(fd, content) && ::fsync(fd) == 0;
+    const bool ok = WriteAllAt(fd, content) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
@@ -127,6 +114,19 @@ bool leftByAKilledWrite(const QByteArray &now, const QByteArray &old, const QByt
 }
 
 } // namespace
+
+bool WriteAllAt(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
 
 bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes, const RecordFolderId &judged)
 {

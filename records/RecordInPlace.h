@@ -9,6 +9,9 @@
 
 namespace tumblo {
 
+// Writes all of bytes from the start of the file open at fd, through interrupted writes.
+bool WriteAllAt(int fd, const QByteArray &bytes);
+
 // Overwrites the regular file at path with bytes and checks every step; nothing at path is
 // followed. The room for the new bytes is asked for before anything is changed, and a write that
 // still fails puts the old bytes back. A write of more than a page, which a kill could leave half

@@ -2,6 +2,8 @@
 // A new record file written beside the old one and renamed over it.
 #include "RecordReplace.h"
 
+#include "RecordInPlace.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -40,19 +42,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
 
 // The name a left temporary file is known by (see RecordLock): the file's name, a dot and six
 // letters or digits.
@@ -118,7 +107,7 @@ ReplaceOutcome ReplaceRecordFile(const QString &path, const QByteArray &bytes, c
             return dropTemporary(ReplaceOutcome::OwnerNotKept);
     }
     // A full disk may show only at the sync or the close.
-    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.reset())
+    if (!WriteAllAt(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.reset())
         return dropTemporary(ReplaceOutcome::Failed);
     if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
         return dropTemporary(ReplaceOutcome::Failed);

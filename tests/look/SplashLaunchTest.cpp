@@ -63,6 +63,15 @@ bool viewable(xcb_window_t window)
     return shown;
 }
 
+// The program on the session's X server, its records in a folder of the test's.
+QProcessEnvironment programEnvironment(const QTemporaryDir &data)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    return environment;
+}
+
 // How many launches: the splash was left behind under xfwm4 now and then, so it gets more.
 int launchCount() { return SessionManager() == WindowManager::Xfwm4 ? 8 : 3; }
 
@@ -72,9 +81,7 @@ TEST(SplashLaunch, SplashGoesAtEachLaunch)
         GTEST_SKIP() << SkipReason().toStdString();
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcessEnvironment environment = programEnvironment(data);
     int goneIn2500 = 0;
     for (int launch = 1; launch <= launchCount(); ++launch) {
         SCOPED_TRACE(launch);
@@ -159,9 +166,7 @@ TEST(SplashLaunch, AWindowTallerThanTheScreenHasItsTitleBarOnIt)
         GTEST_SKIP() << SkipReason().toStdString();
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcessEnvironment environment = programEnvironment(data);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     Launch launch(environment);
     const xcb_window_t play = launch.playWindow();
