@@ -21,8 +21,8 @@ using test::ScopedEnv;
 using test::Rights;
 using test::ScopedMount;
 
-const RecordTexts kOld{"12", "Old", "34", "Old"};
-const RecordTexts kNew{"56", "New", "78", "New"};
+using test::kNew;
+using test::kOld;
 
 bool write(const RecordTexts &t)
 {

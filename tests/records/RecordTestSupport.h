@@ -66,6 +66,10 @@ inline void PrintTo(const RecordTexts &t, std::ostream *os)
 
 namespace tumblo::test {
 
+// Two record sets that differ in every field.
+inline const RecordTexts kOld{"12", "Old", "34", "Old"};
+inline const RecordTexts kNew{"56", "New", "78", "New"};
+
 // The seven-shape set, whose games enter the records.
 inline const QString kSeven = QStringLiteral("任天堂型");
 

@@ -22,8 +22,8 @@ namespace {
 
 using test::ScopedEnv;
 
-const RecordTexts kOld{"12", "Old", "34", "Old"};
-const RecordTexts kNew{"56", "New", "78", "New"};
+using test::kNew;
+using test::kOld;
 
 // A user that has nothing to do with the player or the folder (no entry in the password database
 // is needed to own a file).
