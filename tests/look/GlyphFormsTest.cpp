@@ -127,7 +127,7 @@ TEST(GlyphForms, SameChinesePixelsUnderEveryLocale)
     ASSERT_TRUE(dirs.isValid());
     QMap<QString, QImage> first;
     QStringList missing;
-    for (const char *locale : {"C", "en_US.UTF-8", "zh_CN.UTF-8"}) {
+    for (const char *locale : {"C", "en_US.UTF-8", "zh_CN.UTF-8", "ja_JP.UTF-8", "zh_TW.UTF-8", "ko_KR.UTF-8"}) {
         SCOPED_TRACE(locale);
         // A locale that is not generated would quietly be C.
         if (const locale_t available = newlocale(LC_ALL_MASK, locale, locale_t(nullptr)))

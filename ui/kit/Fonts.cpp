@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTextLayout>
+
+#include <clocale>
+#include <string>
 
 namespace tumblo {
 
@@ -26,6 +30,26 @@ QFont uiFont(Face face, int pixelHeight, Weight weight)
     return font;
 }
 
+namespace {
+
+// HarfBuzz takes the language of all the text it shapes from the locale's character type, once,
+// the first time it shapes anything; under a Japanese, Korean or Traditional Chinese locale the
+// CJK face would then draw that region's forms. Shaped first under "C", every text keeps the
+// face's own Simplified Chinese forms whatever the locale.
+void shapeFirstWithoutALanguage(const QFont &font)
+{
+    const char *current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string kept = current ? current : "C";
+    std::setlocale(LC_CTYPE, "C");
+    QTextLayout layout(QStringLiteral("真"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::setlocale(LC_CTYPE, kept.c_str());
+}
+
+} // namespace
+
 void InstallProgramFonts()
 {
     QFont font = QApplication::font();
@@ -33,6 +57,7 @@ void InstallProgramFonts()
     font.setStyleHint(QFont::SansSerif);
     // Without a class name this also drops the platform's per-class fonts (menus, message boxes).
     QApplication::setFont(font);
+    shapeFirstWithoutALanguage(font);
 }
 
 } // namespace tumblo
