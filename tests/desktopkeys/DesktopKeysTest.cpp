@@ -123,19 +123,28 @@ protected:
         if (!SkipReason().isEmpty())
             GTEST_SKIP() << SkipReason().toStdString();
         ASSERT_TRUE(m_flags.isValid());
+        // A new keymap makes openbox grab the keyboard for a moment, which a focused window sees
+        // as losing it: the layout changes while no play window exists.
+        if (!m_layout.isEmpty()) {
+            ASSERT_EQ(run(QStringLiteral("setxkbmap ") + m_layout), 0);
+        }
         PlayTest::SetUp();
-        form().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), 5000));
+        ASSERT_TRUE(takeXFocus());
     }
 
     void TearDown() override
     {
         if (SkipReason().isEmpty()) {
-            run(QStringLiteral("xdotool keyup Down keyup Left keyup Return; setxkbmap us"));
+            run(QStringLiteral("xdotool keyup Down keyup Left keyup Return"));
             QTest::qWait(50);
         }
         PlayTest::TearDown();
+        if (!m_layout.isEmpty())
+            run(QStringLiteral("setxkbmap us"));
     }
+
+    // The keyboard layout of the whole test, when not the US one.
+    QString m_layout;
 
     // A game at level 9 over 20 filled rows: over within a second or two.
     void startShortGame()
@@ -165,9 +174,20 @@ protected:
         return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000) && over;
     }
 
-    static void run(const QString &script)
+    static int run(const QString &script)
     {
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    }
+
+    // Qt calls a window active before X gives it the keyboard; keys sent in between go elsewhere.
+    bool takeXFocus()
+    {
+        form().activateWindow();
+        return QTest::qWaitForWindowActive(&form(), 10000)
+            && run(QStringLiteral("xdotool windowactivate --sync %1; i=0;"
+                                  " while [ \"$(xdotool getwindowfocus)\" != %1 ]; do"
+                                  " [ $i -lt 500 ] || exit 1; sleep 0.02; i=$((i+1)); done")
+                       .arg(form().winId())) == 0;
     }
 
     QByteArray recordBytes()
@@ -246,10 +266,12 @@ TEST_F(DesktopKeysTest, LeavingForAnotherProgramLetsHeldKeysGoAndPauses)
                                              QStringLiteral("-geometry"),
                                              QStringLiteral("200x80+700+20"), QStringLiteral("other")});
     ASSERT_TRUE(other.waitForStarted());
-    run(QStringLiteral("xdotool search --sync --name '^tumblo-other$' >/dev/null"));
+    // The other window is mapped and has the keyboard before the play window takes it back, so
+    // the window manager's late focus on a new window cannot steal the keys held below.
+    ASSERT_EQ(run(QStringLiteral("id=$(xdotool search --sync --onlyvisible --name '^tumblo-other$' | head -1);"
+                                 " xdotool windowactivate --sync $id")), 0);
     startGame();
-    form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), 5000));
+    ASSERT_TRUE(takeXFocus());
     Watch watch(flags(), m_script);
     run(QStringLiteral("xdotool keydown Down keydown Left"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return game().DownHeld == 1 && game().LeftHeld == 1; }));
@@ -304,10 +326,13 @@ TEST_F(DesktopKeysTest, MinimisingPausesARunningGameOnly)
     EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("继续"));
 }
 
-TEST_F(DesktopKeysTest, PStartsAndPausesUnderALayoutWithoutLatinLetters)
+class DesktopKeysRussianTest : public DesktopKeysTest {
+protected:
+    DesktopKeysRussianTest() { m_layout = QStringLiteral("ru"); }
+};
+
+TEST_F(DesktopKeysRussianTest, PStartsAndPausesUnderALayoutWithoutLatinLetters)
 {
-    run(QStringLiteral("setxkbmap ru"));
-    QTest::qWait(200);
     startUp();
     // The P place types Cyrillic ze under this layout.
     run(QStringLiteral("xdotool key Cyrillic_ze"));
