@@ -7,6 +7,7 @@
 #include "DisplayChoice.h"
 #include "DisplayServer.h"
 #include "HelpWindow.h"
+#include "PhysicalKeys.h"
 #include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
 #include "StartSettingsDialog.h"
@@ -26,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -339,6 +341,38 @@ TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
         << form.width() << "x" << form.height();
 }
 
+// The key in P's place, as the compositor sends it, is found in the compositor's keymap by the code
+// Qt gives its event: under a layout without Latin letters that place is all the game has to go by
+// (the keymaps of such layouts are checked with the play window's keys).
+TEST_F(Wayland, ThePKeysPlaceIsFoundInTheCompositorsKeymap)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    struct KeySeen : QObject {
+        quint32 code = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                code = static_cast<QKeyEvent *>(event)->nativeScanCode();
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    RemoteInput input;
+    ASSERT_TRUE(input.start()) << "mutter's remote desktop service";
+    constexpr quint32 kP = 25; // KEY_P
+    // The service's keyboard comes up in the background: P until one arrives.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.code != 0 || !input.key(kP); }, 5000)) << "a key arrived";
+    qApp->removeEventFilter(&seen);
+    KeyboardMapping mapping;
+    ASSERT_TRUE(ReadCompositorKeyboardMapping(mapping));
+    EXPECT_TRUE(KeycodeIsP(mapping, seen.code)) << seen.code;
+    EXPECT_FALSE(KeycodeIsP(mapping, seen.code + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.game.GameOver == 0; }, 5000)) << "P started a game";
+}
+
 // A window opened by a click on a menu item takes the keys: Escape closes the records window
 // opened from the menu with the mouse alone.
 TEST_F(Wayland, AWindowOpenedFromTheMenuByMouseTakesTheKeys)
@@ -519,7 +553,8 @@ int main(int argc, char **argv)
     // Remote input, xdg-activation and the tiling shortcut are mutter's; weston has none of them.
     if (!mutter)
         tumblo::test::ExcludeCases(
-            "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*");
+            "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*"
+            ":Wayland.ThePKeysPlace*");
     // sway tiles or floats, and has no maximised state; the others do not tile on their own.
     tumblo::test::ExcludeCases(sway ? "Wayland.WindowsSurviveMaximise*" : "Wayland.PlayWindowFloats*");
     // The platform must be settled before the application exists, so the compositor starts first.
