@@ -94,9 +94,9 @@ TEST_F(Wayland, WindowIsShownAndPStartsAGame)
     }
 }
 
-// Wayland places a window over the one it names as its parent (xdg_toplevel.set_parent), which
-// Qt takes from the transient parent.
-TEST_F(Wayland, EveryWindowOpensOverThePlayWindow)
+// Each window names the play window as its parent (xdg_toplevel.set_parent), which Qt takes from
+// the transient parent: the compositor keeps it over that window and places it as it sees fit.
+TEST_F(Wayland, EveryWindowNamesThePlayWindowAsItsParent)
 {
     AppWindows windows;
     TForm1 &form = *windows.Form1;
