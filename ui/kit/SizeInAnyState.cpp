@@ -45,9 +45,26 @@ SizeInAnyState::SizeInAnyState(QObject *parent) : QObject(parent)
 bool SizeInAnyState::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Paint && type != QEvent::Resize
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Expose && type != QEvent::Resize
         && type != QEvent::LayoutRequest)
         return false;
+    if (type == QEvent::Expose) {
+        // The first frame is drawn and committed while the native window handles this event; the
+        // limits sent with a later commit no longer change how the compositor placed the window.
+        auto *native = qobject_cast<QWindow *>(watched);
+        if (!native || !native->isExposed())
+            return false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() != native || window->property(kMapped).toBool())
+                continue;
+            window->setProperty(kMapped, true);
+            QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
+                if (window && window->property(kMapped).toBool() && isFixed(*window))
+                    liftMaximum(*window);
+            });
+        }
+        return false;
+    }
     auto *window = qobject_cast<QWidget *>(watched);
     if (!window || !window->isWindow() || !window->windowHandle())
         return false;
@@ -59,20 +76,7 @@ bool SizeInAnyState::eventFilter(QObject *watched, QEvent *event)
             window->windowHandle()->setMaximumSize(window->maximumSize());
         return false;
     }
-    const bool mapped = window->property(kMapped).toBool();
-    if (type == QEvent::Paint) {
-        // The first frame is committed once this paint is done; the limits sent with a later
-        // commit no longer change how the compositor placed the window.
-        if (!mapped && window->windowHandle()->isExposed()) {
-            window->setProperty(kMapped, true);
-            QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
-                if (window && window->property(kMapped).toBool() && isFixed(*window))
-                    liftMaximum(*window);
-            });
-        }
-        return false;
-    }
-    if (!mapped || !isFixed(*window))
+    if (!window->property(kMapped).toBool() || !isFixed(*window))
         return false;
     // The widget hands its own limits to the native window whenever they change.
     liftMaximum(*window);
