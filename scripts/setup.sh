@@ -10,7 +10,7 @@ play=(cmake make g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-translations-
       fonts-noto-cjk libxcb1-dev libxkbcommon-dev libwayland-dev libsdl2-dev)
 tests=(libgtest-dev clang valgrind
        # real desktops for the tests that need one: X with a window manager, and Wayland
-       xvfb xauth openbox xfwm4 kwin-x11 kwin-style-breeze mutter dbus-daemon weston x11-utils xdotool
+       xvfb xauth openbox xfwm4 kwin-x11 kwin-style-breeze mutter dbus-daemon weston sway x11-utils xdotool
        # the accessibility bus and its Python reader, for the screen reader's view of the game
        at-spi2-core python3-pyatspi
        # every locale, so the suite also runs where a Chinese or Japanese locale is present

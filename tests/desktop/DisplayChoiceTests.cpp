@@ -39,10 +39,12 @@ TEST(ChooseDisplay, TableOfEnvironments)
         QByteArray platform;
         QByteArray error; // without the advice that follows every error
     } cases[] = {
-        {"X and Wayland: X, for frames and centring", {"", ":0", "wayland-0", "/run/user/1"}, "xcb", ""},
+        {"X and Wayland: Wayland, drawn at the output's scale", {"", ":0", "wayland-0", "/run/user/1"}, "wayland", ""},
         {"X only", {"", ":0", "", ""}, "xcb", ""},
         {"Wayland only", {"", "", "wayland-0", "/run/user/1"}, "wayland", ""},
         {"X dead, Wayland up", {"", ":5", "wayland-0", "/run/user/1"}, "wayland", ""},
+        {"Wayland dead, X up", {"", ":0", "wayland-9", "/run/user/1"}, "xcb", ""},
+        {"Wayland without a runtime folder, X up", {"", ":0", "wayland-0", ""}, "xcb", ""},
         {"absolute Wayland socket", {"", "", "/abs/wl", ""}, "wayland", ""},
         {"nothing set", {"", "", "", "/run/user/1"}, "",
          "tumblo: no display (DISPLAY and WAYLAND_DISPLAY are not set)"},

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game on a Wayland desktop with no X server: a headless Weston, or mutter when the first
-// argument is "mutter"; the platform chosen as the game chooses it, the windows shown, P starting
-// a game, the states the compositor may put a window in; and the real program run there.
+// The game on a Wayland desktop with no X server: a headless Weston, or mutter or sway when the
+// first argument names it (sway's output scale the second, 1 when not given); the platform chosen
+// as the game chooses it, the windows shown, P starting a game, the states the compositor may put
+// a window in; and the real program run there.
 #include "AppWindows.h"
 #include "DisplayChoice.h"
 #include "DisplayServer.h"
 #include "HelpWindow.h"
+#include "PhysicalKeys.h"
 #include "PieceSetDialog.h"
 #include "RecordFileTesting.h"
 #include "StartSettingsDialog.h"
@@ -22,6 +24,10 @@
 #include <QDBusObjectPath>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -33,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,6 +50,7 @@ namespace {
 test::DisplayServer *gWeston = nullptr;
 QString gWestonError;
 DisplayChoice gChoice;
+double gScale = 1.0; // sway's output scale
 
 class Wayland : public ::testing::Test
 {
@@ -86,9 +94,9 @@ TEST_F(Wayland, WindowIsShownAndPStartsAGame)
     }
 }
 
-// Wayland places a window over the one it names as its parent (xdg_toplevel.set_parent), which
-// Qt takes from the transient parent.
-TEST_F(Wayland, EveryWindowOpensOverThePlayWindow)
+// Each window names the play window as its parent (xdg_toplevel.set_parent), which Qt takes from
+// the transient parent: the compositor keeps it over that window and places it as it sees fit.
+TEST_F(Wayland, EveryWindowNamesThePlayWindowAsItsParent)
 {
     AppWindows windows;
     TForm1 &form = *windows.Form1;
@@ -333,6 +341,38 @@ TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
         << form.width() << "x" << form.height();
 }
 
+// The key in P's place, as the compositor sends it, is found in the compositor's keymap by the code
+// Qt gives its event: under a layout without Latin letters that place is all the game has to go by
+// (the keymaps of such layouts are checked with the play window's keys).
+TEST_F(Wayland, ThePKeysPlaceIsFoundInTheCompositorsKeymap)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    struct KeySeen : QObject {
+        quint32 code = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                code = static_cast<QKeyEvent *>(event)->nativeScanCode();
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    RemoteInput input;
+    ASSERT_TRUE(input.start()) << "mutter's remote desktop service";
+    constexpr quint32 kP = 25; // KEY_P
+    // The service's keyboard comes up in the background: P until one arrives.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.code != 0 || !input.key(kP); }, 5000)) << "a key arrived";
+    qApp->removeEventFilter(&seen);
+    KeyboardMapping mapping;
+    ASSERT_TRUE(ReadCompositorKeyboardMapping(mapping));
+    EXPECT_TRUE(KeycodeIsP(mapping, seen.code)) << seen.code;
+    EXPECT_FALSE(KeycodeIsP(mapping, seen.code + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.game.GameOver == 0; }, 5000)) << "P started a game";
+}
+
 // A window opened by a click on a menu item takes the keys: Escape closes the records window
 // opened from the menu with the mouse alone.
 TEST_F(Wayland, AWindowOpenedFromTheMenuByMouseTakesTheKeys)
@@ -390,6 +430,103 @@ TEST_F(Wayland, AWindowOpenedFromTheMenuByMouseTakesTheKeys)
     form.windowHandle()->setWindowState(Qt::WindowNoState);
 }
 
+// sway's answer to a command, read as JSON; null when it gave none.
+QJsonDocument swaymsg(const QStringList &arguments)
+{
+    QProcess message;
+    message.start(QStringLiteral("swaymsg"), QStringList{QStringLiteral("-r"), QStringLiteral("-s"),
+                                                         gWeston->swaySocket()} + arguments);
+    if (!message.waitForFinished(10000))
+        return {};
+    return QJsonDocument::fromJson(message.readAllStandardOutput());
+}
+
+// Where sway keeps the window of that title: "floating" or "tiled", with its geometry as the
+// client set it; empty when sway has no such window.
+struct SwayPlace {
+    QString kind;
+    QSize geometry;
+    QSize output;
+};
+
+void findIn(const QJsonObject &node, const QString &title, const QSize &output, SwayPlace &place)
+{
+    const QSize here = node.value(QStringLiteral("type")).toString() == QStringLiteral("output")
+                           ? QSize(node[QStringLiteral("rect")][QStringLiteral("width")].toInt(),
+                                   node[QStringLiteral("rect")][QStringLiteral("height")].toInt())
+                           : output;
+    for (const char *list : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(QLatin1String(list)).toArray()) {
+            const QJsonObject object = child.toObject();
+            if (object.value(QStringLiteral("name")).toString() == title) {
+                const QJsonObject geometry = object.value(QStringLiteral("geometry")).toObject();
+                place = {qstrcmp(list, "floating_nodes") == 0 ? QStringLiteral("floating") : QStringLiteral("tiled"),
+                         QSize(geometry.value(QStringLiteral("width")).toInt(),
+                               geometry.value(QStringLiteral("height")).toInt()),
+                         here};
+            }
+            findIn(object, title, here, place);
+        }
+    }
+}
+
+SwayPlace swayPlace(const QString &title)
+{
+    SwayPlace place;
+    findIn(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).object(), title, {}, place);
+    return place;
+}
+
+// A tiling compositor floats a window of one size at that size; tiled by the player or made
+// fullscreen, the play window keeps its cells and layout and the game runs on, and floating again
+// it is back at its own size. At a scale, the game draws at the output's scale.
+TEST_F(Wayland, PlayWindowFloatsAtItsOwnSizeOnATilingDesktop)
+{
+    AppWindows windows;
+    TForm1 &form = *windows.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
+    const QString title = form.windowTitle();
+    SwayPlace place;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(place = swayPlace(title)).kind.isEmpty(); }, 5000))
+        << "sway has the play window";
+    EXPECT_EQ(place.kind.toStdString(), "floating");
+    const QSize own = form.frameGeometry().size();
+    EXPECT_EQ(place.geometry, own) << place.geometry.width() << "x" << place.geometry.height() << " in "
+                                   << place.output.width() << "x" << place.output.height();
+    EXPECT_EQ(form.devicePixelRatio(), gScale) << "drawn at the output's scale";
+    // A dialog floats too, by its owner as by its size.
+    QWidget &records = *windows.Form3;
+    records.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&records, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swayPlace(records.windowTitle()).kind == QStringLiteral("floating"); },
+                                5000));
+    records.hide();
+
+    QTest::qWait(100);
+    form.SpeedButton1Click();
+    const QSize size = form.size();
+    const QRect client = form.centralWidget()->geometry();
+    const QRect button = form.SpeedButton1->geometry();
+    const QString criteria = QStringLiteral("[title=\"%1\"]").arg(title);
+    for (const char *command : {"floating disable", "fullscreen enable"}) {
+        SCOPED_TRACE(command);
+        swaymsg({criteria + QLatin1Char(' ') + QLatin1String(command)});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.height() > size.height(); }, 5000))
+            << "the window took sway's size: " << form.width() << "x" << form.height();
+        form.repaint();
+        QGuiApplication::sync();
+        QTest::qWait(200);
+        EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
+        EXPECT_EQ(form.centralWidget()->geometry(), client);
+        EXPECT_EQ(form.SpeedButton1->geometry(), button);
+        swaymsg({criteria + (qstrcmp(command, "floating disable") == 0 ? QStringLiteral(" floating enable")
+                                                                      : QStringLiteral(" fullscreen disable"))});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
+            << form.width() << "x" << form.height();
+    }
+    EXPECT_EQ(swayPlace(title).kind.toStdString(), "floating");
+}
+
 } // namespace
 } // namespace tumblo
 
@@ -410,15 +547,23 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const bool mutter = argc > 1 && qstrcmp(argv[1], "mutter") == 0;
+    const bool sway = argc > 1 && qstrcmp(argv[1], "sway") == 0;
+    if (sway && argc > 2)
+        tumblo::gScale = std::atof(argv[2]);
     // Remote input, xdg-activation and the tiling shortcut are mutter's; weston has none of them.
     if (!mutter)
         tumblo::test::ExcludeCases(
-            "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*");
+            "Wayland.ClickOnThePlayWindow*:Wayland.PlayWindowSurvivesTiling*:Wayland.AWindowOpenedFromTheMenu*"
+            ":Wayland.ThePKeysPlace*");
+    // sway tiles or floats, and has no maximised state; the others do not tile on their own.
+    tumblo::test::ExcludeCases(sway ? "Wayland.WindowsSurviveMaximise*" : "Wayland.PlayWindowFloats*");
     // The platform must be settled before the application exists, so the compositor starts first.
     auto weston = std::make_unique<tumblo::test::DisplayServer>();
     // A bus of its own, which ends with the test, for the program it runs; mutter starts with one.
-    if (mutter ? weston->startCompositor(tumblo::test::WaylandCompositor::Mutter)
-               : weston->startWeston() && weston->startSessionBus()) {
+    if (sway ? weston->startCompositor(tumblo::test::WaylandCompositor::Sway, tumblo::gScale)
+                   && weston->startSessionBus()
+             : mutter ? weston->startCompositor(tumblo::test::WaylandCompositor::Mutter)
+                      : weston->startWeston() && weston->startSessionBus()) {
         qunsetenv("DISPLAY");
         qunsetenv("QT_QPA_PLATFORM");
         qputenv("WAYLAND_DISPLAY", weston->display());

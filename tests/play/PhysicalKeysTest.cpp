@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The P key by its place: the keycode that types "p" in the first layout group.
 #include "PhysicalKeys.h"
+#include "WaylandCalls.h"
 
 #include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <string>
 
 namespace tumblo {
 namespace {
@@ -44,6 +48,37 @@ TEST(PhysicalKeysTest, ThePKeyIsTheOneTypingPInTheFirstGroup)
     for (const Case &c : cases)
         EXPECT_EQ(KeycodeIsP(c.keys, c.keycode), c.isP) << c.layout;
     EXPECT_FALSE(KeycodeIsP(KeyboardMapping{}, kStandardPKeycode)) << "no mapping read";
+}
+
+// A Wayland compositor sends its keymap in xkb's text; the keycodes are evdev's plus 8, X's too.
+TEST(PhysicalKeysTest, ThePKeyIsFoundInTheCompositorsKeymap)
+{
+    xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    ASSERT_NE(context, nullptr);
+    constexpr std::uint32_t kAD04 = 27; // dvorak's P
+    const struct {
+        const char *layout;
+        const char *variant;
+        std::uint32_t keycode;
+        bool isP;
+    } cases[] = {
+        {"us", "", kStandardPKeycode, true},
+        {"ru", "", kStandardPKeycode, true},
+        {"ru", "", kAD04, false},
+        {"us,ru", "", kStandardPKeycode, true},
+        {"gr", "", kStandardPKeycode, true},
+        {"us", "dvorak", kAD04, true},
+        {"us", "dvorak", kStandardPKeycode, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + "(" + c.variant + ")");
+        const xkb_rule_names names{"evdev", "pc105", c.layout, c.variant, ""};
+        xkb_keymap *keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        ASSERT_NE(keymap, nullptr);
+        EXPECT_EQ(KeycodeIsP(MappingOfKeymap(keymap), c.keycode), c.isP);
+        xkb_keymap_unref(keymap);
+    }
+    xkb_context_unref(context);
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace tumblo::test {
 
@@ -203,7 +206,7 @@ bool DisplayServer::startWeston()
     return startCompositor(WaylandCompositor::Weston);
 }
 
-bool DisplayServer::startCompositor(WaylandCompositor compositor)
+bool DisplayServer::startCompositor(WaylandCompositor compositor, double scale)
 {
     dieWithTest(m_process);
     if (!m_runtime.isValid()) // QTemporaryDir makes it 0700, as a runtime folder must be
@@ -212,7 +215,52 @@ bool DisplayServer::startCompositor(WaylandCompositor compositor)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString program;
     QStringList arguments;
-    if (compositor == WaylandCompositor::Weston) {
+    if (compositor == WaylandCompositor::Sway) {
+        program = QStringLiteral("sway");
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return fail(QStringLiteral("sway is not installed"));
+        uid_t uid = 0;
+        gid_t gid = 0;
+        const bool asNobody = ::geteuid() == 0;
+        if (asNobody) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (!nobody)
+                return fail(QStringLiteral("sway refuses root and there is no user nobody"));
+            uid = nobody->pw_uid;
+            gid = nobody->pw_gid;
+            // A folder of nobody's own: nobody cannot enter this process's runtime folder, and
+            // Qt warns of a runtime folder that is not its user's.
+            m_userRuntime = std::make_unique<QTemporaryDir>();
+            if (!m_userRuntime->isValid()
+                || ::chown(QFile::encodeName(m_userRuntime->path()).constData(), uid, gid) != 0)
+                return fail(QStringLiteral("cannot make a runtime folder for nobody"));
+            // The death signal is cleared by a change of user, so it is asked for after it.
+            m_process.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(126);
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            });
+        }
+        const QString folder = swayFolder();
+        environment = sessionEnvironment();
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                     "XDG_RUNTIME_DIR"})
+            environment.insert(QLatin1String(variable), folder);
+        QFile config(folder + QStringLiteral("/sway.conf"));
+        if (!config.open(QIODevice::WriteOnly)
+            || config.write("xwayland disable\noutput * resolution " + QByteArray::number(qRound(1024 * scale))
+                            + 'x' + QByteArray::number(qRound(768 * scale)) + " scale "
+                            + QByteArray::number(scale) + '\n')
+                   < 0)
+            return fail(QStringLiteral("cannot write sway's configuration"));
+        config.close();
+        arguments = {QStringLiteral("-c"), config.fileName()};
+        environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+        environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+        if (asNobody && ::chown(QFile::encodeName(config.fileName()).constData(), uid, gid) != 0)
+            return fail(QStringLiteral("cannot give sway's configuration to nobody"));
+    } else if (compositor == WaylandCompositor::Weston) {
         program = QStringLiteral("weston");
         arguments = {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
                      QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
@@ -230,7 +278,8 @@ bool DisplayServer::startCompositor(WaylandCompositor compositor)
                      QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
                      QStringLiteral("--wayland-display=") + QString::fromLatin1(m_display)};
     }
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (compositor != WaylandCompositor::Sway)
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_process.setProcessEnvironment(environment);
@@ -238,15 +287,34 @@ bool DisplayServer::startCompositor(WaylandCompositor compositor)
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(kStartMs))
         return fail(program + QStringLiteral(" does not start"));
-    const QByteArray socket = WaylandSocketPath(m_display, runtimeDir());
     QElapsedTimer clock;
     clock.start();
-    while (!CanConnectWayland(socket)) {
+    for (;;) {
+        // sway names its socket itself, the first free "wayland-N" in its runtime folder.
+        if (compositor == WaylandCompositor::Sway) {
+            const QDir folder(swayFolder());
+            const QStringList sockets = folder.entryList({QStringLiteral("wayland-?")}, QDir::System);
+            m_display = sockets.isEmpty() ? QByteArray() : QFile::encodeName(folder.filePath(sockets.constFirst()));
+        }
+        if (!m_display.isEmpty() && CanConnectWayland(WaylandSocketPath(m_display, runtimeDir())))
+            break;
         if (clock.elapsed() > kStartMs || m_process.state() != QProcess::Running)
             return fail(program + QStringLiteral(" does not take connections"));
         QThread::msleep(20);
     }
     return true;
+}
+
+QString DisplayServer::swayFolder() const
+{
+    return m_userRuntime ? m_userRuntime->path() : m_runtime.path();
+}
+
+QString DisplayServer::swaySocket() const
+{
+    const QDir folder(swayFolder());
+    const QStringList sockets = folder.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+    return sockets.isEmpty() ? QString() : folder.filePath(sockets.constFirst());
 }
 
 void DisplayServer::stop()

@@ -326,6 +326,34 @@ void WatchInput()
                      });
 }
 
+KeyboardMapping MappingOfKeymap(xkb_keymap *keymap)
+{
+    KeyboardMapping mapping;
+    const xkb_keycode_t first = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
+    mapping.minKeycode = int(first);
+    mapping.perKeycode = 1;
+    for (xkb_keycode_t code = first; code <= last; ++code) {
+        const xkb_keysym_t *symbols = nullptr;
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols);
+        mapping.keysyms.push_back(count > 0 ? symbols[0] : 0);
+    }
+    return mapping;
+}
+
+bool ReadCompositorKeyboardMapping(KeyboardMapping &mapping)
+{
+    Watch &w = watch();
+    if (!w.queue)
+        return false;
+    // A keymap sent since the event loop last woke (a layout switched) is taken first.
+    wl_display_dispatch_queue_pending(w.display, w.queue);
+    if (!w.keymap)
+        return false;
+    mapping = MappingOfKeymap(w.keymap);
+    return true;
+}
+
 bool ActivateWithLastPress(QWindow &owner, QWindow &target)
 {
     Watch &w = watch();

@@ -2,7 +2,10 @@
 // Every call to the Wayland compositor that Qt does not make for us.
 #pragma once
 
+#include "X11Calls.h"
+
 class QWindow;
+struct xkb_keymap;
 
 namespace tumblo {
 
@@ -16,6 +19,12 @@ bool ActivateWithLastPress(QWindow &owner, QWindow &target);
 // Tests: false makes every activation asked with a press's serial fail, as a compositor refusing
 // it would.
 void AskActivationWithPressForTesting(bool ask);
+
+// The compositor's keymap as X's core mapping gives it: for each keycode from the first, the first
+// layout's unshifted symbol (perKeycode 1). False off Wayland or before the compositor sent one.
+bool ReadCompositorKeyboardMapping(KeyboardMapping &mapping);
+// The same from a keymap at hand.
+KeyboardMapping MappingOfKeymap(xkb_keymap *keymap);
 
 // Starts following pointer presses, and keys typed into a window that a modal window blocks: Qt
 // drops those, so they are handed to the modal window, whose activation each press asks for.

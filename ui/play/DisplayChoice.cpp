@@ -42,13 +42,13 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment &environment, const Display
         return {};
     const bool hasX = !environment.display.isEmpty();
     const bool hasWayland = !environment.waylandDisplay.isEmpty();
-    if (hasX && probes.openX(environment.display))
-        return {QByteArrayLiteral("xcb"), {}};
     if (hasWayland) {
         const QByteArray socket = WaylandSocketPath(environment.waylandDisplay, environment.runtimeDir);
         if (!socket.isEmpty() && probes.connectWayland(socket))
             return {QByteArrayLiteral("wayland"), {}};
     }
+    if (hasX && probes.openX(environment.display))
+        return {QByteArrayLiteral("xcb"), {}};
 
     QByteArray line = "tumblo: ";
     if (!hasX && !hasWayland)

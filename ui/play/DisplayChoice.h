@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which windowing platform the game asks Qt for, decided before the application is created: X
-// where an X display can be opened (window frames and centring need it, XWayland included),
-// Wayland where only a Wayland display can be reached, and one clear line where neither can.
+// Which windowing platform the game asks Qt for, decided before the application is created:
+// Wayland where a Wayland display can be reached, X where only an X display can be opened, and one
+// clear line where neither can. A Wayland compositor can only upscale what an X client draws
+// through XWayland, so at any output scale but 1 the game would be blurred there; natively it
+// draws at the output's own scale, whichever output it is moved to.
 #pragma once
 
 #include "X11Calls.h"

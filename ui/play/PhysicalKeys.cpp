@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The P key looked up in the X server's keyboard mapping.
+// The P key looked up in the X server's or the Wayland compositor's keyboard mapping.
 #include "PhysicalKeys.h"
 
 #include "KeyCodes.h"
+#include "WaylandCalls.h"
 
 #include <QKeyEvent>
 
@@ -43,7 +44,10 @@ int PlayKeyOf(const QKeyEvent &event)
     KeyboardMapping mapping;
     // Read afresh each time: the player may switch layouts while the game runs, and only presses of
     // keys that gave no Latin letter come here.
-    if (ReadKeyboardMapping(mapping) && KeycodeIsP(mapping, event.nativeScanCode()))
+    // Qt gives X's keycode as the native scan code, and on Wayland the evdev code plus 8, which is
+    // the compositor keymap's keycode.
+    if ((ReadKeyboardMapping(mapping) || ReadCompositorKeyboardMapping(mapping))
+        && KeycodeIsP(mapping, event.nativeScanCode()))
         return Qt::Key_P;
     return key;
 }

@@ -10,7 +10,8 @@ class QKeyEvent;
 
 namespace tumblo {
 
-// The X keycode of the P place where the keyboard mapping has no "p" in its first group at all.
+// The keycode of the P place (X's, and xkb's on Wayland) where the keyboard mapping has no "p" in
+// its first group at all.
 inline constexpr std::uint32_t kStandardPKeycode = 33;
 
 // Whether keycode is the key that types "p" in the first group. A mapping whose first group has
@@ -18,8 +19,8 @@ inline constexpr std::uint32_t kStandardPKeycode = 33;
 bool KeycodeIsP(const KeyboardMapping &mapping, std::uint32_t keycode);
 
 // The Qt key the play window acts on: the event's own, or P when it gave no Latin letter and
-// comes from the P key of the first layout group. Only X tells the place of a key; elsewhere the
-// event's own key is kept.
+// comes from the P key of the first layout group, as the X server's or the Wayland compositor's
+// keymap places it; elsewhere (offscreen) the event's own key is kept.
 int PlayKeyOf(const QKeyEvent &event);
 
 } // namespace tumblo
