@@ -115,6 +115,32 @@ chroot_base() {
   mv "$new" "$base"
 }
 
+# CMake runs as a program of this machine's own architecture; the compiler, moc and the tests
+# stay i386. Under qemu-i386 a thread that comes back from a signal handler while another thread
+# lives takes that thread's thread pointer (pthread_join then finds itself joining itself), and
+# CMake's autogen, which takes SIGCHLD from moc beside its worker thread, aborts with "Resource
+# deadlock avoided". Added to the kept chroot in place, and marked done only once it succeeded.
+native_cmake() {
+  local arch mark
+  arch=$(dpkg --print-architecture) || return
+  mark=$base/.cmake-$arch
+  if [ -f "$mark" ]; then
+    echo "kept from an earlier run: $(chroot "$base" cmake --version | head -1) ($arch)"
+    return
+  fi
+  if [ "$arch" != i386 ]; then
+    chroot "$base" dpkg --add-architecture "$arch" || return
+    mount -t proc proc "$base/proc" || return
+    chroot "$base" apt-get update -qq || return
+    chroot "$base" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "cmake:$arch" || return
+    chroot "$base" apt-get clean || return
+    umount "$base/proc" || return
+  fi
+  chroot "$base" cmake --version || return
+  touch "$mark"
+}
+
 # The source tree as git knows it, committed or not, less what it ignores (build folders). The
 # build folder is kept between runs.
 export_source() {
@@ -147,9 +173,12 @@ as_builder() {
     LANG=C.UTF-8 sh -c "$1"
 }
 
+# The compiler runs emulated, at a tenth of its speed or less: a unity build without debug info
+# parses the Qt and GoogleTest headers once for many files; -O2 as a release build has.
 configure() {
   as_builder "cmake -S /build/src -B /build/build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON" || return
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -DNDEBUG'" || return
   grep -q 'set(CMAKE_CXX_SIZEOF_DATA_PTR "4")' "$run"/build/CMakeFiles/*/CMakeCXXCompiler.cmake ||
     { echo "the compiler in the chroot does not make 32-bit programs"; return 1; }
 }
@@ -163,19 +192,26 @@ build() {
 # window tests beside the controller ones, and the record file's kill soak, which times a writer,
 # are left to the native build: under emulation they would measure the emulator.
 run_tests() {
-  local status=0 t
+  local failed=() t status
   for t in "engine/engine_tests" "replay/replay_tests" "records/tumblo_recordfile_tests" \
     "kit/tumblo_kit_tests '--gtest_filter=DeviceWatch.*'" \
     "play/tumblo_play_tests '--gtest_filter=Gamepad*'"; do
     echo "== $t"
-    if as_builder "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}"; then
+    status=0
+    as_builder "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}" || status=$?
+    if [ "$status" -eq 0 ]; then
       echo "== $t: passed"
     else
-      echo "== $t: FAILED (exit $?)"
-      status=1
+      echo "== $t: FAILED (exit $status)"
+      failed+=("$t (exit $status)")
     fi
   done
-  return $status
+  # The failures last, so that the end of the log printed on failure names them.
+  if ((${#failed[@]})); then
+    grep -h '^\[  FAILED  \] [^ ]*\.' "$logs/test.log" | sort -u || true
+    printf 'failed: %s\n' "${failed[@]}"
+    return 1
+  fi
 }
 
 # A run takes long: the whole script is read before its first step, so a change to the file on
@@ -184,6 +220,7 @@ main() {
   step tools tools
   step binfmt binfmt
   step chroot chroot_base
+  step cmake native_cmake
   step source export_source
   step mounts mounts
   step configure configure
