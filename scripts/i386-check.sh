@@ -89,8 +89,8 @@ binfmt() {
   cat "$entry"
 }
 
-# The i386 system: the build-essential set, what the tests need, and a user to build and test as
-# (some tests check refusals that root would not meet). Made once; kept.
+# The i386 system: the build-essential set, what the tests need, and a user to build as. Made once;
+# kept.
 chroot_base() {
   if [ -f "$base/.packages" ] && [ "$(cat "$base/.packages")" = "${packages[*]}" ]; then
     echo "kept from an earlier run: $base"
@@ -166,10 +166,14 @@ mounts() {
   mount --bind "$run" "$base/build" || return
 }
 
-# as_builder <command>: a shell command run in the chroot as the build user, with none of this
-# shell's environment.
+# as_builder <command>, as_root <command>: a shell command run in the chroot as the build user or as
+# root, with none of this shell's environment.
 as_builder() {
   chroot --userspec=2000:2000 "$base" env -i HOME=/home/builder PATH=/usr/local/bin:/usr/bin:/bin \
+    LANG=C.UTF-8 sh -c "$1"
+}
+as_root() {
+  chroot "$base" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 sh -c "$1"
 }
 
@@ -190,7 +194,9 @@ build() {
 
 # Each test program's own result: 77 (some cases could not run here) fails the check as well. The
 # window tests beside the controller ones, and the record file's kill soak, which times a writer,
-# are left to the native build: under emulation they would measure the emulator.
+# are left to the native build: under emulation they would measure the emulator. Run as root: the
+# record file tests take write access away with mounts and plant another user's files, and skip
+# those cases for anyone else. Their mounts die with this run's namespace.
 run_tests() {
   local failed=() t status
   for t in "engine/engine_tests" "replay/replay_tests" "records/tumblo_recordfile_tests" \
@@ -198,7 +204,7 @@ run_tests() {
     "play/tumblo_play_tests '--gtest_filter=Gamepad*'"; do
     echo "== $t"
     status=0
-    as_builder "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}" || status=$?
+    as_root "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}" || status=$?
     if [ "$status" -eq 0 ]; then
       echo "== $t: passed"
     else
