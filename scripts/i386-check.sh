@@ -89,8 +89,8 @@ binfmt() {
   cat "$entry"
 }
 
-# The i386 system: the build-essential set, what the tests need, and a user to build and test as
-# (some tests check refusals that root would not meet). Made once; kept.
+# The i386 system: the build-essential set, what the tests need, and a user to build as. Made once;
+# kept.
 chroot_base() {
   if [ -f "$base/.packages" ] && [ "$(cat "$base/.packages")" = "${packages[*]}" ]; then
     echo "kept from an earlier run: $base"
@@ -113,6 +113,32 @@ chroot_base() {
   printf '%s' "${packages[*]}" >"$new/.packages" || return
   remove "$base" || return
   mv "$new" "$base"
+}
+
+# CMake runs as a program of this machine's own architecture; the compiler, moc and the tests
+# stay i386. Under qemu-i386 a thread that comes back from a signal handler while another thread
+# lives takes that thread's thread pointer (pthread_join then finds itself joining itself), and
+# CMake's autogen, which takes SIGCHLD from moc beside its worker thread, aborts with "Resource
+# deadlock avoided". Added to the kept chroot in place, and marked done only once it succeeded.
+native_cmake() {
+  local arch mark
+  arch=$(dpkg --print-architecture) || return
+  mark=$base/.cmake-$arch
+  if [ -f "$mark" ]; then
+    echo "kept from an earlier run: $(chroot "$base" cmake --version | head -1) ($arch)"
+    return
+  fi
+  if [ "$arch" != i386 ]; then
+    chroot "$base" dpkg --add-architecture "$arch" || return
+    mount -t proc proc "$base/proc" || return
+    chroot "$base" apt-get update -qq || return
+    chroot "$base" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "cmake:$arch" || return
+    chroot "$base" apt-get clean || return
+    umount "$base/proc" || return
+  fi
+  chroot "$base" cmake --version || return
+  touch "$mark"
 }
 
 # The source tree as git knows it, committed or not, less what it ignores (build folders). The
@@ -140,16 +166,23 @@ mounts() {
   mount --bind "$run" "$base/build" || return
 }
 
-# as_builder <command>: a shell command run in the chroot as the build user, with none of this
-# shell's environment.
+# as_builder <command>, as_root <command>: a shell command run in the chroot as the build user or as
+# root, with none of this shell's environment.
 as_builder() {
   chroot --userspec=2000:2000 "$base" env -i HOME=/home/builder PATH=/usr/local/bin:/usr/bin:/bin \
     LANG=C.UTF-8 sh -c "$1"
 }
+as_root() {
+  chroot "$base" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 sh -c "$1"
+}
 
+# The compiler runs emulated, at a tenth of its speed or less: a unity build without debug info
+# parses the Qt and GoogleTest headers once for many files; -O2 as a release build has.
 configure() {
   as_builder "cmake -S /build/src -B /build/build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON" || return
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -DNDEBUG'" || return
   grep -q 'set(CMAKE_CXX_SIZEOF_DATA_PTR "4")' "$run"/build/CMakeFiles/*/CMakeCXXCompiler.cmake ||
     { echo "the compiler in the chroot does not make 32-bit programs"; return 1; }
 }
@@ -161,21 +194,30 @@ build() {
 
 # Each test program's own result: 77 (some cases could not run here) fails the check as well. The
 # window tests beside the controller ones, and the record file's kill soak, which times a writer,
-# are left to the native build: under emulation they would measure the emulator.
+# are left to the native build: under emulation they would measure the emulator. Run as root: the
+# record file tests take write access away with mounts and plant another user's files, and skip
+# those cases for anyone else. Their mounts die with this run's namespace.
 run_tests() {
-  local status=0 t
+  local failed=() t status
   for t in "engine/engine_tests" "replay/replay_tests" "records/tumblo_recordfile_tests" \
     "kit/tumblo_kit_tests '--gtest_filter=DeviceWatch.*'" \
     "play/tumblo_play_tests '--gtest_filter=Gamepad*'"; do
     echo "== $t"
-    if as_builder "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}"; then
+    status=0
+    as_root "cd /build/build/tests/${t%%/*} && QT_QPA_PLATFORM=offscreen ./${t#*/}" || status=$?
+    if [ "$status" -eq 0 ]; then
       echo "== $t: passed"
     else
-      echo "== $t: FAILED (exit $?)"
-      status=1
+      echo "== $t: FAILED (exit $status)"
+      failed+=("$t (exit $status)")
     fi
   done
-  return $status
+  # The failures last, so that the end of the log printed on failure names them.
+  if ((${#failed[@]})); then
+    grep -h '^\[  FAILED  \] [^ ]*\.' "$logs/test.log" | sort -u || true
+    printf 'failed: %s\n' "${failed[@]}"
+    return 1
+  fi
 }
 
 # A run takes long: the whole script is read before its first step, so a change to the file on
@@ -184,6 +226,7 @@ main() {
   step tools tools
   step binfmt binfmt
   step chroot chroot_base
+  step cmake native_cmake
   step source export_source
   step mounts mounts
   step configure configure
