@@ -23,7 +23,9 @@ bool isAnsweredWindow(const QWidget *widget)
 
 } // namespace
 
-KeyCarryGuard::KeyCarryGuard(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
+KeyCarryGuard::KeyCarryGuard(QWidget *mainWindow, std::function<std::set<KeyId>()> keysDown,
+                             QObject *parent)
+    : QObject(parent), m_main(mainWindow), m_keysDown(std::move(keysDown))
 {
     qApp->installEventFilter(this);
 }
@@ -32,8 +34,6 @@ KeyCarryGuard::~KeyCarryGuard() { qApp->removeEventFilter(this); }
 
 KeyCarryGuard::KeyId KeyCarryGuard::keyId(const QKeyEvent &event)
 {
-    // The physical key where the platform gives one: the symbol can change while it is held
-    // (a modifier, a layout switch), the key cannot.
     if (event.nativeScanCode() != 0)
         return 0x80000000u | event.nativeScanCode();
     return KeyId(event.key()) & 0x7fffffffu;
@@ -44,10 +44,11 @@ void KeyCarryGuard::windowOpened(QWidget *window)
     windowClosed(window);
     Window entry;
     entry.widget = window;
-    for (const KeyId key : m_down)
+    const std::set<KeyId> down = m_keysDown();
+    for (const KeyId key : down)
         entry.carried.push_back({key, std::nullopt});
     // Let go of just now, perhaps only as the first half of a repeat whose press is still to come.
-    if (m_lastRelease && m_down.count(m_lastRelease->key) == 0)
+    if (m_lastRelease && down.count(m_lastRelease->key) == 0)
         entry.carried.push_back(*m_lastRelease);
     // Only a window that opens by itself: one that the player opens from another (the delete
     // question over the records) is answered at once. The new window is not modal yet.
@@ -148,8 +149,6 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
     if (event.type() == QEvent::KeyPress) {
         if (window)
             swallow = takePress(*window, event);
-        if (!event.isAutoRepeat())
-            m_down.insert(key);
         m_lastRelease.reset();
     } else {
         if (window) {
@@ -160,8 +159,6 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
                 swallow = true;
             }
         }
-        if (!event.isAutoRepeat())
-            m_down.erase(key);
         m_lastRelease = Carried{key, event.timestamp()};
     }
     return swallow;
@@ -185,10 +182,8 @@ bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ApplicationStateChange:
         // Keys let go of in another application send no release here.
         if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
-            != Qt::ApplicationActive) {
-            m_down.clear();
+            != Qt::ApplicationActive)
             m_lastRelease.reset();
-        }
         return false;
     case QEvent::ShortcutOverride:
         // A swallowed press must not reach a shortcut either.

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -30,8 +31,14 @@ class KeyCarryGuard : public QObject {
 public:
     static constexpr int kQuietMs = 300;
 
-    // Installs itself on the application until destroyed.
-    explicit KeyCarryGuard(QWidget *mainWindow);
+    // A key, by its physical key where the platform gives one: the symbol can change while it is
+    // held (a modifier, a layout switch), the key cannot. 0 for none.
+    using KeyId = std::uint32_t;
+    static KeyId keyId(const QKeyEvent &event);
+
+    // Installs itself on the application until destroyed. keysDown: the keys down now anywhere in
+    // the program, repeats not counted, none once the program has lost the keyboard.
+    KeyCarryGuard(QWidget *mainWindow, std::function<std::set<KeyId>()> keysDown, QObject *parent);
     ~KeyCarryGuard() override;
 
     // Marks the windows that open while it lives, unless one of them opens over another.
@@ -44,7 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using KeyId = std::uint32_t;
     struct Carried {
         KeyId key;
         // Its release has come; a press with this timestamp is still the keyboard's repeat.
@@ -57,7 +63,6 @@ private:
         bool quiet = false;
     };
 
-    static KeyId keyId(const QKeyEvent &event);
     void windowOpened(QWidget *window);
     void windowClosed(QWidget *window);
     Window *windowFor(QObject *receiver);
@@ -70,7 +75,7 @@ private:
 
     QPointer<QWidget> m_main;
     std::vector<Window> m_windows;
-    std::set<KeyId> m_down;
+    std::function<std::set<KeyId>()> m_keysDown;
     // The last key event was this key's release: a window opening now may be inside X's pair.
     std::optional<Carried> m_lastRelease;
     // The event last handled and where, so that its way up the parents is not counted again.

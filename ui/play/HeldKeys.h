@@ -43,11 +43,21 @@ public:
     std::vector<std::uint16_t> takeBack();
     // Nobody holds the keys, nor the keys sharing their flags, any more.
     void letGo(const std::vector<std::uint16_t> &keys);
-    // Nobody holds anything, and nothing let go of elsewhere is left to take back.
+    // Nobody holds any play key, and nothing let go of elsewhere is left to take back. The keys
+    // down (keysDown) stay: their releases still come.
     void letGoOfAll();
 
     // Whether anybody holds the key.
     bool held(std::uint16_t key) const;
+
+    // Any key of the keyboard, a play key or not, by its physical id (a key can change its symbol
+    // while held): down from its press anywhere in the program to its release, or until the
+    // program loses the keyboard, whose releases then go elsewhere. Repeats are no presses.
+    using KeyId = std::uint32_t;
+    void keyDown(KeyId id) { m_keysDown.insert(id); }
+    void keyUp(KeyId id) { m_keysDown.erase(id); }
+    void keyboardGone() { m_keysDown.clear(); }
+    const std::set<KeyId> &keysDown() const { return m_keysDown; }
 
 private:
     void letGoOf(std::uint16_t key);
@@ -58,6 +68,7 @@ private:
     // while not heard.
     std::set<std::uint16_t> m_keyboardAway;
     std::set<std::uint16_t> m_padAway;
+    std::set<KeyId> m_keysDown;
 };
 
 } // namespace tumblo

@@ -23,7 +23,8 @@ PlayInput::PlayInput(QWidget &window, Target target)
     m_releaseGrace.setSingleShot(true);
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &PlayInput::flushRelease);
-    m_keyGuard = new KeyCarryGuard(&window);
+    // Owned here, so that it never outlives the table it asks.
+    m_keyGuard = new KeyCarryGuard(&window, [this] { return m_held.keysDown(); }, this);
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
     Gamepads::Target pads;
@@ -42,7 +43,12 @@ PlayInput::PlayInput(QWidget &window, Target target)
     qApp->installEventFilter(this);
 }
 
-PlayInput::~PlayInput() { qApp->removeEventFilter(this); }
+PlayInput::~PlayInput()
+{
+    qApp->removeEventFilter(this);
+    // Before the table it asks goes.
+    delete m_keyGuard;
+}
 
 bool PlayInput::mayAct() const { return !QApplication::activeModalWidget() && m_holds == 0; }
 
@@ -128,9 +134,23 @@ bool PlayInput::eventFilter(QObject *watched, QEvent *event)
             takeKeysBack();
         return false;
     }
+    if (type == QEvent::ApplicationStateChange) {
+        // Keys let go of in another application send no release here.
+        if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
+            != Qt::ApplicationActive)
+            m_held.keyboardGone();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+    const HeldKeys::KeyId id = KeyCarryGuard::keyId(keyEvent);
+    if (id != 0 && !keyEvent.isAutoRepeat()) {
+        if (type == QEvent::KeyPress)
+            m_held.keyDown(id);
+        else
+            m_held.keyUp(id);
+    }
     const std::uint16_t key = VirtualKeyOf(PlayKeyOf(keyEvent));
     if (key == 0)
         return false;
