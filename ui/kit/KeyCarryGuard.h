@@ -36,9 +36,21 @@ public:
     using KeyId = std::uint32_t;
     static KeyId keyId(const QKeyEvent &event);
 
-    // Installs itself on the application until destroyed. keysDown: the keys down now anywhere in
-    // the program, repeats not counted, none once the program has lost the keyboard.
-    KeyCarryGuard(QWidget *mainWindow, std::function<std::set<KeyId>()> keysDown, QObject *parent);
+    struct Release {
+        KeyId key;
+        std::uint64_t timestamp;
+    };
+    // The keyboard as the program's record of held keys has it; none of it once the program has
+    // lost the keyboard.
+    struct Keyboard {
+        // The keys down now anywhere in the program, flagged repeats not counted.
+        std::function<std::set<KeyId>()> down;
+        // The last key event when it was a release.
+        std::function<std::optional<Release>()> lastRelease;
+    };
+
+    // Installs itself on the application until destroyed.
+    KeyCarryGuard(QWidget *mainWindow, Keyboard keyboard, QObject *parent);
     ~KeyCarryGuard() override;
 
     // Marks the windows that open while it lives, unless one of them opens over another.
@@ -75,9 +87,7 @@ private:
 
     QPointer<QWidget> m_main;
     std::vector<Window> m_windows;
-    std::function<std::set<KeyId>()> m_keysDown;
-    // The last key event was this key's release: a window opening now may be inside X's pair.
-    std::optional<Carried> m_lastRelease;
+    Keyboard m_keyboard;
     // The event last handled and where, so that its way up the parents is not counted again.
     const QEvent *m_lastEvent = nullptr;
     QPointer<QObject> m_lastReceiver;

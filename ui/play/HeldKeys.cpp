@@ -143,6 +143,25 @@ void HeldKeys::letGoOfAll()
     m_padAway.clear();
 }
 
+void HeldKeys::keyEvent(KeyId id, bool pressed, bool flaggedRepeat, std::uint64_t timestamp)
+{
+    if (pressed) {
+        if (!flaggedRepeat)
+            m_keysDown.insert(id);
+        m_lastRelease.reset();
+    } else {
+        if (!flaggedRepeat)
+            m_keysDown.erase(id);
+        m_lastRelease = Release{id, timestamp};
+    }
+}
+
+void HeldKeys::keyboardGone()
+{
+    m_keysDown.clear();
+    m_lastRelease.reset();
+}
+
 bool HeldKeys::held(std::uint16_t key) const
 {
     const int group = groupOf(key);

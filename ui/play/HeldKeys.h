@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -52,12 +53,18 @@ public:
 
     // Any key of the keyboard, a play key or not, by its physical id (a key can change its symbol
     // while held): down from its press anywhere in the program to its release, or until the
-    // program loses the keyboard, whose releases then go elsewhere. Repeats are no presses.
+    // program loses the keyboard, whose releases then go elsewhere. Flagged repeats are neither.
     using KeyId = std::uint32_t;
-    void keyDown(KeyId id) { m_keysDown.insert(id); }
-    void keyUp(KeyId id) { m_keysDown.erase(id); }
-    void keyboardGone() { m_keysDown.clear(); }
+    struct Release {
+        KeyId id;
+        std::uint64_t timestamp;
+    };
+    void keyEvent(KeyId id, bool pressed, bool flaggedRepeat, std::uint64_t timestamp);
+    void keyboardGone();
     const std::set<KeyId> &keysDown() const { return m_keysDown; }
+    // The keyboard's last key event when it was a release, perhaps the first half of one of X's
+    // repeat pairs (RepeatPair.h) whose press is still to come.
+    std::optional<Release> lastRelease() const { return m_lastRelease; }
 
 private:
     void letGoOf(std::uint16_t key);
@@ -69,6 +76,7 @@ private:
     std::set<std::uint16_t> m_keyboardAway;
     std::set<std::uint16_t> m_padAway;
     std::set<KeyId> m_keysDown;
+    std::optional<Release> m_lastRelease;
 };
 
 } // namespace tumblo

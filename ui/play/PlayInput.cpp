@@ -24,7 +24,14 @@ PlayInput::PlayInput(QWidget &window, Target target)
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &PlayInput::flushRelease);
     // Owned here, so that it never outlives the table it asks.
-    m_keyGuard = new KeyCarryGuard(&window, [this] { return m_held.keysDown(); }, this);
+    KeyCarryGuard::Keyboard keyboard;
+    keyboard.down = [this] { return m_held.keysDown(); };
+    keyboard.lastRelease = [this]() -> std::optional<KeyCarryGuard::Release> {
+        if (const auto release = m_held.lastRelease())
+            return KeyCarryGuard::Release{release->id, release->timestamp};
+        return std::nullopt;
+    };
+    m_keyGuard = new KeyCarryGuard(&window, std::move(keyboard), this);
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
     Gamepads::Target pads;
@@ -144,13 +151,8 @@ bool PlayInput::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
-    const HeldKeys::KeyId id = KeyCarryGuard::keyId(keyEvent);
-    if (id != 0 && !keyEvent.isAutoRepeat()) {
-        if (type == QEvent::KeyPress)
-            m_held.keyDown(id);
-        else
-            m_held.keyUp(id);
-    }
+    if (const HeldKeys::KeyId id = KeyCarryGuard::keyId(keyEvent); id != 0)
+        m_held.keyEvent(id, type == QEvent::KeyPress, keyEvent.isAutoRepeat(), keyEvent.timestamp());
     const std::uint16_t key = VirtualKeyOf(PlayKeyOf(keyEvent));
     if (key == 0)
         return false;
