@@ -4,6 +4,7 @@
 
 #include "ChangeTimer.h"
 #include "Game.h"
+#include "KeyCodes.h"
 #include "WindowOps.h"
 
 #include <QElapsedTimer>
@@ -96,6 +97,9 @@ public:
     // Every held key is let go of through FormOnKeyUp, then a running game pauses. Does nothing
     // while one of the program's own windows is open.
     void FormLeave();
+
+    // The game's held flag of a key group (never None), P's included.
+    static Byte &HeldFlag(Game &game, KeyGroup group);
 
     // The keyboard and the pads as the window hears them.
     PlayInput &input() { return *m_input; }

@@ -8,8 +8,19 @@
 namespace tumblo {
 namespace {
 
-// The game's held flag of a key group (never None), Pause's included.
-Byte &HeldFlag(Game &game, KeyGroup group)
+// The keys whose flags say they are held, one for each group.
+std::vector<std::uint16_t> heldKeys(Game &game)
+{
+    std::vector<std::uint16_t> held;
+    for (int group = 0; group < kKeyGroupCount; ++group)
+        if (TForm1::HeldFlag(game, KeyGroup(group)) != 0)
+            held.push_back(KeyOfGroup(KeyGroup(group)));
+    return held;
+}
+
+} // namespace
+
+Byte &TForm1::HeldFlag(Game &game, KeyGroup group)
 {
     switch (group) {
     case KeyGroup::Pause: return game.PauseKeyHeld;
@@ -22,18 +33,6 @@ Byte &HeldFlag(Game &game, KeyGroup group)
     }
     return game.CcwHeld;
 }
-
-// The keys whose flags say they are held, one for each group.
-std::vector<std::uint16_t> heldKeys(Game &game)
-{
-    std::vector<std::uint16_t> held;
-    for (int group = 0; group < kKeyGroupCount; ++group)
-        if (HeldFlag(game, KeyGroup(group)) != 0)
-            held.push_back(KeyOfGroup(KeyGroup(group)));
-    return held;
-}
-
-} // namespace
 
 void TForm1::FormLeave()
 {
