@@ -45,7 +45,8 @@ TEST(HeldKeysTable, KeysLetGoOfElsewhereAreTakenBackOnce)
     struct Case {
         const char *name;
         bool padStillHolds; // a pad holds the key too
-        bool pressedAgain; // the keyboard pressed it again, anywhere, before the window took it back
+        // The keyboard pressed it again, anywhere, before the window took it back.
+        bool pressedAgain;
         Keys back;
     };
     const Case cases[] = {

@@ -143,7 +143,8 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
     if (!window)
         return false;
     // Another key came between: a release kept as a possible repeat's first half was real.
-    std::erase_if(window->carried, [key](const Carried &c) { return c.releasedAt && c.key != key; });
+    std::erase_if(window->carried,
+                  [key](const Carried &c) { return c.releasedAt && c.key != key; });
     if (event.type() == QEvent::KeyPress)
         return takePress(*window, event);
     const auto it = std::find_if(window->carried.begin(), window->carried.end(),

@@ -23,7 +23,6 @@ PlayInput::PlayInput(QWidget &window, Target target)
     m_releaseGrace.setSingleShot(true);
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &PlayInput::flushRelease);
-    // Owned here, so that it never outlives the table it asks.
     KeyCarryGuard::Keyboard keyboard;
     keyboard.down = [this] { return m_held.keysDown(); };
     keyboard.lastRelease = [this]() -> std::optional<KeyCarryGuard::Release> {
@@ -31,6 +30,7 @@ PlayInput::PlayInput(QWidget &window, Target target)
             return KeyCarryGuard::Release{release->id, release->timestamp};
         return std::nullopt;
     };
+    // Owned here, so that it never outlives the table it asks.
     m_keyGuard = new KeyCarryGuard(&window, std::move(keyboard), this);
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
@@ -151,14 +151,15 @@ bool PlayInput::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+    const bool pressed = type == QEvent::KeyPress;
     if (const HeldKeys::KeyId id = KeyCarryGuard::keyId(keyEvent); id != 0)
-        m_held.keyEvent(id, type == QEvent::KeyPress, keyEvent.isAutoRepeat(), keyEvent.timestamp());
+        m_held.keyEvent(id, pressed, keyEvent.isAutoRepeat(), keyEvent.timestamp());
     const std::uint16_t key = VirtualKeyOf(PlayKeyOf(keyEvent));
     if (key == 0)
         return false;
     // X's repeat pairs end with a press: the last word wins.
-    if (type == QEvent::KeyPress || !keyEvent.isAutoRepeat())
-        m_held.keyboardSeen(key, type == QEvent::KeyPress, inWindow(watched));
+    if (pressed || !keyEvent.isAutoRepeat())
+        m_held.keyboardSeen(key, pressed, inWindow(watched));
     return false;
 }
 
