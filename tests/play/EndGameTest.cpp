@@ -49,6 +49,7 @@ TEST_F(EndGameTest, GameOverStateAndOneRecordCheckPerGame)
     blockTheWell();
     pressKey(kVkDown);
     game().CwHeld = 1;
+    game().PauseKeyHeld = 1;
     answerRecordCheck(QStringLiteral("Ann"));
     for (int tick = 0; tick < 6 && game().GameOver == 0; ++tick)
         form().Timer1Timer();
@@ -63,6 +64,7 @@ TEST_F(EndGameTest, GameOverStateAndOneRecordCheckPerGame)
     EXPECT_EQ(form().SpeedButton1->text(), QStringLiteral("开始"));
     EXPECT_EQ(form().Label11->text(), QStringLiteral("游戏结束"));
     EXPECT_EQ(game().DownHeld + game().CwHeld, 0);
+    EXPECT_EQ(game().PauseKeyHeld, 1) << "P's release is still to come";
     EXPECT_FALSE(form().Timer2->isEnabled());
     // Timer1 rests: a further tick would only end the game again, without a second check.
     EXPECT_FALSE(form().Timer1->isEnabled());

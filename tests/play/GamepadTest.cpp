@@ -5,6 +5,7 @@
 
 #include "ActiveWindow.h"
 #include "Gamepads.h"
+#include "HeldKeys.h"
 #include "KeyCodes.h"
 #include "PadReader.h"
 #include "PlayInput.h"
@@ -625,7 +626,8 @@ TEST_F(GamepadModuleTest, TheControllerLayerLoadsFromItsModule)
     set(kDpadLeft, true);
     EXPECT_EQ(game().LeftHeld, 1);
     set(kDpadLeft, false);
-    Gamepads missing({}, nullptr);
+    HeldKeys held;
+    Gamepads missing(held, {}, nullptr);
     missing.setModulePath(QStringLiteral("/nonexistent/libtumblo_pads.so"));
     EXPECT_FALSE(missing.openReader());
 }
@@ -633,7 +635,8 @@ TEST_F(GamepadModuleTest, TheControllerLayerLoadsFromItsModule)
 std::string warningsOf(test::SysInputFixture &sys, int error)
 {
     std::FILE *out = std::tmpfile();
-    Gamepads pads({}, nullptr);
+    HeldKeys held;
+    Gamepads pads(held, {}, nullptr);
     pads.setSysInput(sys.path());
     pads.setWarnings(out);
     pads.setNodeOpener([error](const std::string &) {

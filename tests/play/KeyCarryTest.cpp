@@ -53,6 +53,8 @@ TEST_F(KeyCarryTest, AKeyDownWhenAWindowOpensActsThereOnlyAfterANewPress)
         ASSERT_EQ(records->focusWidget(), records->BitBtn1);
         // Its repeats: flagged, and X's release+press pairs with one timestamp.
         sendKey(focusOf(records), QEvent::KeyPress, Qt::Key_Down, 130, true);
+        // Checked after each: two moves would bring the focus back round the two buttons.
+        EXPECT_EQ(records->focusWidget(), records->BitBtn1);
         sendKey(focusOf(records), QEvent::KeyRelease, Qt::Key_Down, 160);
         sendKey(focusOf(records), QEvent::KeyPress, Qt::Key_Down, 160);
         sendKey(focusOf(records), QEvent::KeyRelease, Qt::Key_Down, 190); // let go

@@ -23,7 +23,8 @@ bool isAnsweredWindow(const QWidget *widget)
 
 } // namespace
 
-KeyCarryGuard::KeyCarryGuard(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
+KeyCarryGuard::KeyCarryGuard(QWidget *mainWindow, Keyboard keyboard, QObject *parent)
+    : QObject(parent), m_main(mainWindow), m_keyboard(std::move(keyboard))
 {
     qApp->installEventFilter(this);
 }
@@ -32,8 +33,6 @@ KeyCarryGuard::~KeyCarryGuard() { qApp->removeEventFilter(this); }
 
 KeyCarryGuard::KeyId KeyCarryGuard::keyId(const QKeyEvent &event)
 {
-    // The physical key where the platform gives one: the symbol can change while it is held
-    // (a modifier, a layout switch), the key cannot.
     if (event.nativeScanCode() != 0)
         return 0x80000000u | event.nativeScanCode();
     return KeyId(event.key()) & 0x7fffffffu;
@@ -44,11 +43,13 @@ void KeyCarryGuard::windowOpened(QWidget *window)
     windowClosed(window);
     Window entry;
     entry.widget = window;
-    for (const KeyId key : m_down)
+    const std::set<KeyId> down = m_keyboard.down();
+    for (const KeyId key : down)
         entry.carried.push_back({key, std::nullopt});
     // Let go of just now, perhaps only as the first half of a repeat whose press is still to come.
-    if (m_lastRelease && m_down.count(m_lastRelease->key) == 0)
-        entry.carried.push_back(*m_lastRelease);
+    if (const std::optional<Release> release = m_keyboard.lastRelease();
+        release && down.count(release->key) == 0)
+        entry.carried.push_back({release->key, release->timestamp});
     // Only a window that opens by itself: one that the player opens from another (the delete
     // question over the records) is answered at once. The new window is not modal yet.
     entry.quiet = m_quietDepth > 0 && !QApplication::activeModalWidget();
@@ -139,32 +140,19 @@ bool KeyCarryGuard::handleKey(QObject *receiver, QKeyEvent &event)
     if (key == 0)
         return false;
     Window *window = windowFor(receiver);
-    if (window) {
-        // Another key came between: a release kept as a possible repeat's first half was real.
-        std::erase_if(window->carried,
-                      [key](const Carried &c) { return c.releasedAt && c.key != key; });
-    }
-    bool swallow = false;
-    if (event.type() == QEvent::KeyPress) {
-        if (window)
-            swallow = takePress(*window, event);
-        if (!event.isAutoRepeat())
-            m_down.insert(key);
-        m_lastRelease.reset();
-    } else {
-        if (window) {
-            const auto it = std::find_if(window->carried.begin(), window->carried.end(),
-                                         [key](const Carried &c) { return c.key == key; });
-            if (it != window->carried.end()) {
-                it->releasedAt = event.timestamp();
-                swallow = true;
-            }
-        }
-        if (!event.isAutoRepeat())
-            m_down.erase(key);
-        m_lastRelease = Carried{key, event.timestamp()};
-    }
-    return swallow;
+    if (!window)
+        return false;
+    // Another key came between: a release kept as a possible repeat's first half was real.
+    std::erase_if(window->carried,
+                  [key](const Carried &c) { return c.releasedAt && c.key != key; });
+    if (event.type() == QEvent::KeyPress)
+        return takePress(*window, event);
+    const auto it = std::find_if(window->carried.begin(), window->carried.end(),
+                                 [key](const Carried &c) { return c.key == key; });
+    if (it == window->carried.end())
+        return false;
+    it->releasedAt = event.timestamp();
+    return true;
 }
 
 bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
@@ -180,14 +168,6 @@ bool KeyCarryGuard::eventFilter(QObject *watched, QEvent *event)
                 else
                     windowClosed(widget);
             }
-        }
-        return false;
-    case QEvent::ApplicationStateChange:
-        // Keys let go of in another application send no release here.
-        if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
-            != Qt::ApplicationActive) {
-            m_down.clear();
-            m_lastRelease.reset();
         }
         return false;
     case QEvent::ShortcutOverride:

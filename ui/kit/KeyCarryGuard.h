@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -30,8 +31,26 @@ class KeyCarryGuard : public QObject {
 public:
     static constexpr int kQuietMs = 300;
 
+    // A key, by its physical key where the platform gives one: the symbol can change while it is
+    // held (a modifier, a layout switch), the key cannot. 0 for none.
+    using KeyId = std::uint32_t;
+    static KeyId keyId(const QKeyEvent &event);
+
+    struct Release {
+        KeyId key;
+        std::uint64_t timestamp;
+    };
+    // The keyboard as the program's record of held keys has it; none of it once the program has
+    // lost the keyboard.
+    struct Keyboard {
+        // The keys down now anywhere in the program, flagged repeats not counted.
+        std::function<std::set<KeyId>()> down;
+        // The last key event when it was a release.
+        std::function<std::optional<Release>()> lastRelease;
+    };
+
     // Installs itself on the application until destroyed.
-    explicit KeyCarryGuard(QWidget *mainWindow);
+    KeyCarryGuard(QWidget *mainWindow, Keyboard keyboard, QObject *parent);
     ~KeyCarryGuard() override;
 
     // Marks the windows that open while it lives, unless one of them opens over another.
@@ -44,7 +63,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using KeyId = std::uint32_t;
     struct Carried {
         KeyId key;
         // Its release has come; a press with this timestamp is still the keyboard's repeat.
@@ -57,7 +75,6 @@ private:
         bool quiet = false;
     };
 
-    static KeyId keyId(const QKeyEvent &event);
     void windowOpened(QWidget *window);
     void windowClosed(QWidget *window);
     Window *windowFor(QObject *receiver);
@@ -70,9 +87,7 @@ private:
 
     QPointer<QWidget> m_main;
     std::vector<Window> m_windows;
-    std::set<KeyId> m_down;
-    // The last key event was this key's release: a window opening now may be inside X's pair.
-    std::optional<Carried> m_lastRelease;
+    Keyboard m_keyboard;
     // The event last handled and where, so that its way up the parents is not counted again.
     const QEvent *m_lastEvent = nullptr;
     QPointer<QObject> m_lastReceiver;

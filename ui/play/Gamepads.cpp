@@ -3,6 +3,7 @@
 #include "Gamepads.h"
 
 #include "DeviceWatch.h"
+#include "HeldKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,8 +45,9 @@ int openEventNode(const std::string &path)
 
 } // namespace
 
-Gamepads::Gamepads(Target target, QObject *parent)
+Gamepads::Gamepads(HeldKeys &held, Target target, QObject *parent)
     : QObject(parent),
+      m_held(held),
       m_target(std::move(target)),
       m_openNode(&openEventNode),
       m_sysInput(DeviceWatch::kSysInput)
@@ -157,22 +159,22 @@ void Gamepads::readNow()
         switch (event.kind) {
         case PadEvent::Kind::Down:
             if (heard) {
-                m_holds.padPressed(event.pad, event.control);
+                m_held.padPressed(event.pad, event.control);
                 m_target.press(KeyOfPadControl(event.control));
             }
             break;
         case PadEvent::Kind::Up:
             // A control pressed while not heard holds nothing, and its release does nothing.
-            if (const std::uint16_t key = m_holds.padReleased(event.pad, event.control);
+            if (const std::uint16_t key = m_held.padReleased(event.pad, event.control, heard);
                 key != 0) {
                 if (heard)
                     m_target.release(key);
                 else
-                    m_target.releasedAway(key);
+                    m_target.releasedAway();
             }
             break;
         case PadEvent::Kind::Unplugged: {
-            const std::vector<std::uint16_t> keys = m_holds.padUnplugged(event.pad);
+            const std::vector<std::uint16_t> keys = m_held.padUnplugged(event.pad);
             if (listening) {
                 m_target.unplugged(keys);
             } else {

@@ -2,7 +2,6 @@
 // The game controllers as the play window hears them, read when a pad has something to say.
 #pragma once
 
-#include "PadHolds.h"
 #include "PadReader.h"
 
 #include <QByteArray>
@@ -26,6 +25,7 @@ class QSocketNotifier;
 namespace tumblo {
 
 class DeviceWatch;
+class HeldKeys;
 
 // The controller layer is loaded when a pad first appears. Each open pad's device node is
 // watched, and the pads are read when one has data: a pad nobody touches wakes nothing. Pads the
@@ -50,7 +50,7 @@ public:
         std::function<void(std::uint16_t)> press;
         std::function<void(std::uint16_t)> release;
         // A control held while heard was let go of while not: the key's last holder is gone.
-        std::function<void(std::uint16_t)> releasedAway;
+        std::function<void()> releasedAway;
         // A pad heard is gone; it was the last holder of these keys.
         std::function<void(const std::vector<std::uint16_t> &)> unplugged;
     };
@@ -59,7 +59,8 @@ public:
     // set, for a pad read by the clock. The path is empty where the controller layer gives none.
     using NodeOpener = std::function<int(const std::string &path)>;
 
-    Gamepads(Target target, QObject *parent);
+    // held: the table of held keys the pads are holders in.
+    Gamepads(HeldKeys &held, Target target, QObject *parent);
     ~Gamepads() override;
 
     // Watches for pads from now on; opens the controller layer at once if one is there.
@@ -89,9 +90,6 @@ public:
     // alone held, for the unplug to be taken now. Nothing when none was.
     std::optional<std::vector<std::uint16_t>> takeUnpluggedAway();
 
-    // The keyboard's share of the holders.
-    PadHolds &holds() { return m_holds; }
-
 private:
     struct Node {
         int fd = -1;
@@ -106,6 +104,7 @@ private:
     void drainNodes();
     void closeNode(Node &node);
 
+    HeldKeys &m_held;
     Target m_target;
     OpenPadReaderFn m_open = nullptr;
     QString m_modulePath;
@@ -116,7 +115,6 @@ private:
     bool m_loadTried = false;
     std::unique_ptr<PadReader> m_reader;
     DeviceWatch *m_watch = nullptr;
-    PadHolds m_holds;
     // By pad; a node of -1 is read by the clock.
     std::map<int, Node> m_nodes;
     QTimer m_timer;

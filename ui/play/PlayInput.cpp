@@ -13,8 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace tumblo {
 
 PlayInput::PlayInput(QWidget &window, Target target)
@@ -25,30 +23,43 @@ PlayInput::PlayInput(QWidget &window, Target target)
     m_releaseGrace.setSingleShot(true);
     m_releaseGrace.setInterval(kReleaseGraceMs);
     connect(&m_releaseGrace, &QTimer::timeout, this, &PlayInput::flushRelease);
-    m_keyGuard = new KeyCarryGuard(&window);
+    KeyCarryGuard::Keyboard keyboard;
+    keyboard.down = [this] { return m_held.keysDown(); };
+    keyboard.lastRelease = [this]() -> std::optional<KeyCarryGuard::Release> {
+        if (const auto release = m_held.lastRelease())
+            return KeyCarryGuard::Release{release->id, release->timestamp};
+        return std::nullopt;
+    };
+    // Owned here, so that it never outlives the table it asks.
+    m_keyGuard = new KeyCarryGuard(&window, std::move(keyboard), this);
     connect(new LeaveWatch(&window), &LeaveWatch::left, this, [this] { m_target.left(); });
 
     Gamepads::Target pads;
-    // Pads reach no window by the focus: they wait for the play window to be in front.
-    pads.listening = [this] { return m_window.isActiveWindow() && mayAct(); };
+    pads.listening = [this] { return padsHeard(); };
     pads.running = m_target.running;
     pads.press = m_target.press;
     pads.release = m_target.release;
-    pads.releasedAway = [this](std::uint16_t key) {
-        m_padReleasedAway.insert(key);
+    pads.releasedAway = [this] {
         // Let go of in the read that saw the window listen again: nothing else tells of it.
-        if (m_window.isActiveWindow() && mayAct())
+        if (padsHeard())
             takeKeysBack();
     };
     pads.unplugged = m_target.unplugged;
-    m_pads = new Gamepads(std::move(pads), this);
+    m_pads = new Gamepads(m_held, std::move(pads), this);
     // Key releases that go to the program's other windows.
     qApp->installEventFilter(this);
 }
 
-PlayInput::~PlayInput() { qApp->removeEventFilter(this); }
+PlayInput::~PlayInput()
+{
+    qApp->removeEventFilter(this);
+    // Before the table it asks goes.
+    delete m_keyGuard;
+}
 
 bool PlayInput::mayAct() const { return !QApplication::activeModalWidget() && m_holds == 0; }
+
+bool PlayInput::padsHeard() const { return m_window.isActiveWindow() && mayAct(); }
 
 bool PlayInput::keyPressed(const QKeyEvent &event)
 {
@@ -86,24 +97,12 @@ void PlayInput::takeKeysBack()
 {
     if (!mayAct())
         return;
-    std::vector<std::uint16_t> keys;
-    for (const std::uint16_t key : m_releasedElsewhere)
-        if (m_pads->holds().keyboardLetGo(key))
-            keys.push_back(key);
-    for (const std::uint16_t key : m_padReleasedAway)
-        if (!m_pads->holds().held(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
-            keys.push_back(key);
-    m_releasedElsewhere.clear();
-    m_padReleasedAway.clear();
+    const std::vector<std::uint16_t> keys = m_held.takeBack();
     if (!keys.empty())
         m_target.letGo(keys);
 }
 
-void PlayInput::forget(const std::vector<std::uint16_t> &keys)
-{
-    for (const std::uint16_t key : keys)
-        m_pads->holds().forget(key);
-}
+void PlayInput::forget(const std::vector<std::uint16_t> &keys) { m_held.letGo(keys); }
 
 void PlayInput::letGoOfEverything()
 {
@@ -111,9 +110,7 @@ void PlayInput::letGoOfEverything()
     m_releaseGrace.stop();
     m_keys.flush();
     // Pads included: a control still held when the player comes back holds nothing.
-    m_pads->holds().forgetAll();
-    m_releasedElsewhere.clear();
-    m_padReleasedAway.clear();
+    m_held.letGoOfAll();
 }
 
 void PlayInput::startPads()
@@ -144,18 +141,25 @@ bool PlayInput::eventFilter(QObject *watched, QEvent *event)
             takeKeysBack();
         return false;
     }
+    if (type == QEvent::ApplicationStateChange) {
+        // Keys let go of in another application send no release here.
+        if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
+            != Qt::ApplicationActive)
+            m_held.keyboardGone();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+    const bool pressed = type == QEvent::KeyPress;
+    if (const HeldKeys::KeyId id = KeyCarryGuard::keyId(keyEvent); id != 0)
+        m_held.keyEvent(id, pressed, keyEvent.isAutoRepeat(), keyEvent.timestamp());
     const std::uint16_t key = VirtualKeyOf(PlayKeyOf(keyEvent));
     if (key == 0)
         return false;
-    // The last word wins: X's repeat pairs end with a press, and a press here is the play
-    // window's own again.
-    if (type == QEvent::KeyPress)
-        m_releasedElsewhere.erase(key);
-    else if (!keyEvent.isAutoRepeat() && !inWindow(watched))
-        m_releasedElsewhere.insert(key);
+    // X's repeat pairs end with a press: the last word wins.
+    if (pressed || !keyEvent.isAutoRepeat())
+        m_held.keyboardSeen(key, pressed, inWindow(watched));
     return false;
 }
 
@@ -164,9 +168,9 @@ void PlayInput::filtered(KeyRepeatFilter::Kind kind, int qtKey)
     const std::uint16_t key = VirtualKeyOf(qtKey);
     // A key and a pad's control standing for it hold the key together, until the last lets go.
     if (kind == KeyRepeatFilter::Kind::Press) {
-        m_pads->holds().keyPressed(key);
+        m_held.keyboardPressed(key);
         m_target.press(key);
-    } else if (m_pads->holds().keyReleaseActs(key)) {
+    } else if (m_held.keyboardReleased(key)) {
         m_target.release(key);
     }
 }

@@ -2,6 +2,7 @@
 // Everything between the player's hands and the play window's key handlers.
 #pragma once
 
+#include "HeldKeys.h"
 #include "KeyRepeatFilter.h"
 #include "ScopedCount.h"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <vector>
 
 class QKeyEvent;
@@ -82,6 +82,8 @@ public:
     // alone held, or nothing when none was.
     std::optional<std::vector<std::uint16_t>> unpluggedMeanwhile();
 
+    // Who holds which key.
+    const HeldKeys &held() const { return m_held; }
     Gamepads &pads() { return *m_pads; }
     KeyCarryGuard &keyGuard() { return *m_keyGuard; }
 
@@ -91,20 +93,20 @@ protected:
 private:
     void filtered(KeyRepeatFilter::Kind kind, int qtKey);
     bool inWindow(const QObject *receiver) const;
+    // The pads are heard: they reach no window by the focus, so they wait for the play window to
+    // be in front, and play input may act.
+    bool padsHeard() const;
     // The keys let go of elsewhere whose last holder that was, handed to the play window.
     void takeKeysBack();
 
     QWidget &m_window;
     Target m_target;
     int m_holds = 0;
+    HeldKeys m_held;
     KeyRepeatFilter m_keys;
     QTimer m_releaseGrace;
     KeyCarryGuard *m_keyGuard = nullptr;
     Gamepads *m_pads = nullptr;
-    // Play keys whose last key event outside the play window was a release, and keys a pad let
-    // go of while not heard.
-    std::set<std::uint16_t> m_releasedElsewhere;
-    std::set<std::uint16_t> m_padReleasedAway;
 };
 
 } // namespace tumblo

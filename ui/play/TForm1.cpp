@@ -54,10 +54,14 @@ TForm1::TForm1(AppWindows &windows, RandomSource *random)
     PlayInput::Target target;
     target.press = [this](std::uint16_t key) { FormOnKeyDown(key); };
     target.release = [this](std::uint16_t key) { FormOnKeyUp(key); };
-    target.running = [this] { return game.Paused == 0; };
+    target.running = [this] { return GameRunning(); };
     target.left = [this] { FormLeave(); };
-    target.unplugged = [this](const std::vector<std::uint16_t> &keys) { LetGoAndPause(keys); };
-    target.letGo = [this](const std::vector<std::uint16_t> &keys) { LetGo(keys); };
+    target.unplugged = [this](const std::vector<std::uint16_t> &keys) {
+        LetGo(keys, LetGoWay::AndPause);
+    };
+    target.letGo = [this](const std::vector<std::uint16_t> &keys) {
+        LetGo(keys, LetGoWay::AsReleased);
+    };
     m_input = new PlayInput(*this, std::move(target));
     new ModalToFront(this);
     // A text field left open (the name box at the end of a game) stops blinking after a while.

@@ -4,6 +4,7 @@
 
 #include "ChangeTimer.h"
 #include "Game.h"
+#include "KeyCodes.h"
 #include "WindowOps.h"
 
 #include <QElapsedTimer>
@@ -97,6 +98,9 @@ public:
     // while one of the program's own windows is open.
     void FormLeave();
 
+    // The game's held flag of a key group (never None), P's included.
+    static Byte &HeldFlag(Game &game, KeyGroup group);
+
     // The keyboard and the pads as the window hears them.
     PlayInput &input() { return *m_input; }
     // The news last given to screen readers.
@@ -175,11 +179,18 @@ private:
     // A framed command: both play timers stopped while its window is open, and no key taken
     // until the frame has put them back.
     void RunFramed(Array1<Byte, 2> &saved, const std::function<void()> &openWindow);
-    // The keys are let go of as their releases would, but P's flag goes without starting,
-    // pausing or continuing a game.
-    void LetGo(const std::vector<std::uint16_t> &keys);
-    // LetGo, then a running game pauses. Play does not go on unseen, and never resumes by itself.
-    void LetGoAndPause(const std::vector<std::uint16_t> &keys);
+    enum class LetGoWay {
+        // As their releases would, but P's flag goes without starting, pausing or continuing a game.
+        AsReleased,
+        // AsReleased, then a running game pauses: play does not go on unseen, and never resumes
+        // by itself.
+        AndPause,
+        // The game has ended: the five flags go without their commands; P's stays.
+        AtTheEnd,
+    };
+    // The one way held keys are let go of where their releases were not heard (leaving, an
+    // unplug, a window's closing, a game's end): nobody holds them any more, and their flags go.
+    void LetGo(const std::vector<std::uint16_t> &keys, LetGoWay way);
     // Inside a modal frame, once its window has closed: a pad unplugged meanwhile is taken now,
     // and the frame puts the timers back as that leaves them.
     void TakeUnplugAway(Array1<Byte, 2> &saved);
@@ -196,6 +207,8 @@ private:
     Announcer *m_announcer = nullptr;
     // A game has ended since the last one started.
     bool m_ended = false;
+    // The piece set the game is played with, as Label11 shows it until the game ends.
+    QString m_pieceSetName;
 };
 
 } // namespace tumblo

@@ -68,71 +68,66 @@ void TForm1::Timer2Timer()
 void TForm1::FormOnKeyDown(std::uint16_t &Key)
 {
     const KeyGroup group = GroupOfKey(Key);
-    if (group == KeyGroup::Pause && game.PauseKeyHeld == 0) {
-        game.PauseKeyHeld = 1;
+    if (group == KeyGroup::None)
+        return;
+    Byte &held = HeldFlag(game, group);
+    if (group == KeyGroup::Pause) {
+        held = 1;
         return;
     }
-    if (game.Paused == 1)
+    if (game.Paused == 1 || held != 0)
         return;
-    if (group == KeyGroup::Down && game.DownHeld == 0) {
-        game.DownHeld = 1;
+    // Set first: the shift reads it.
+    held = 1;
+    switch (group) {
+    case KeyGroup::Down:
         Timer2->setEnabled(false);
         game.LevelInterval = game.LevelIntervals[game.Level];
         Timer1->setInterval(game.SoftDropInterval);
-    }
-    if (group == KeyGroup::Left && game.LeftHeld == 0) {
-        game.LeftHeld = 1;
+        break;
+    case KeyGroup::Left:
+    case KeyGroup::Right:
         game.JustShifted = 1;
         game.ShiftPiece();
         game.RepeatOn = 1;
         Timer2->setEnabled(true);
-    }
-    if (group == KeyGroup::Right && game.RightHeld == 0) {
-        game.RightHeld = 1;
-        game.JustShifted = 1;
-        game.ShiftPiece();
-        game.RepeatOn = 1;
-        Timer2->setEnabled(true);
-    }
-    if (group == KeyGroup::Clockwise && game.CwHeld == 0) {
-        game.CwHeld = 1;
-        game.RotateClockwise();
-    }
-    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 0) {
-        game.CcwHeld = 1;
-        game.RotateAnticlockwise();
+        break;
+    case KeyGroup::Clockwise: game.RotateClockwise(); break;
+    case KeyGroup::Anticlockwise: game.RotateAnticlockwise(); break;
+    case KeyGroup::Pause:
+    case KeyGroup::None: break;
     }
 }
 
 void TForm1::FormOnKeyUp(std::uint16_t &Key)
 {
     const KeyGroup group = GroupOfKey(Key);
-    if (group == KeyGroup::Pause && game.PauseKeyHeld == 1) {
-        game.PauseKeyHeld = 0;
-        StartOrPause();
+    if (group == KeyGroup::None)
+        return;
+    Byte &held = HeldFlag(game, group);
+    if (group == KeyGroup::Pause) {
+        if (held == 1) {
+            held = 0;
+            StartOrPause();
+        }
         return;
     }
     // While play is not running a release keeps its flag: the key's next press does nothing.
-    if (game.Paused == 1)
+    if (game.Paused == 1 || held != 1)
         return;
-    if (group == KeyGroup::Down && game.DownHeld == 1) {
-        game.DownHeld = 0;
-        Timer1->setInterval(game.LevelInterval);
-    }
-    if (group == KeyGroup::Left && game.LeftHeld == 1) {
-        game.LeftHeld = 0;
+    held = 0;
+    switch (group) {
+    case KeyGroup::Down: Timer1->setInterval(game.LevelInterval); break;
+    case KeyGroup::Left:
+    case KeyGroup::Right:
         game.RepeatOn = 0;
         Timer2->setEnabled(false);
+        break;
+    case KeyGroup::Clockwise:
+    case KeyGroup::Anticlockwise:
+    case KeyGroup::Pause:
+    case KeyGroup::None: break;
     }
-    if (group == KeyGroup::Right && game.RightHeld == 1) {
-        game.RightHeld = 0;
-        game.RepeatOn = 0;
-        Timer2->setEnabled(false);
-    }
-    if (group == KeyGroup::Clockwise && game.CwHeld == 1)
-        game.CwHeld = 0;
-    if (group == KeyGroup::Anticlockwise && game.CcwHeld == 1)
-        game.CcwHeld = 0;
 }
 
 void TForm1::SpeedButton1Click() { StartOrPause(); }

@@ -80,7 +80,8 @@ void TForm1::StartLevelBanner()
 
 void TForm1::NamePieceSet(std::string_view name)
 {
-    Label11->setText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    m_pieceSetName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    Label11->setText(m_pieceSetName);
 }
 
 void TForm1::Timer4Timer()

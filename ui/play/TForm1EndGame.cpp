@@ -16,20 +16,12 @@ namespace tumblo {
 
 void TForm1::EndGame()
 {
-    game.DownHeld = 0;
-    game.LeftHeld = 0;
-    game.RightHeld = 0;
-    game.CwHeld = 0;
-    game.CcwHeld = 0;
-    // Nor does anybody hold them: a key held now and let go of in the windows that follow
-    // would otherwise still hold them for the pads in the next game.
-    m_input->forget({kVkDown, kVkLeft, kVkRight, kVkCtrl, kVkEnter});
+    // A key held now and let go of in the windows that follow must hold nothing in the next game.
+    LetGo({kVkDown, kVkLeft, kVkRight, kVkCtrl, kVkEnter}, LetGoWay::AtTheEnd);
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     PauseOrResume();
     SpeedButton1->setText(QStringLiteral("开始"));
-    // The set the game was played with: the notice is about to replace it.
-    const QString pieceSetName = Label11->text();
     Label11->setText(QStringLiteral("游戏结束"));
     // Every later tick of Timer1 comes back here; only the first end of a game checks records.
     // Over before the check's windows open, as the button and the notice already say.
@@ -43,7 +35,7 @@ void TForm1::EndGame()
             // The windows come up under the player's hands: a key held or pressed as the game
             // ends must not answer them.
             const KeyCarryGuard::QuietOpening quiet(m_input->keyGuard());
-            CheckRecord(pieceSetName, game.Lines, game.Score, *m_windows.Form3);
+            CheckRecord(m_pieceSetName, game.Lines, game.Score, *m_windows.Form3);
         }
         TakeKeyboardBack();
     }

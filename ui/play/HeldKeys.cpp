@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the keyboard and the pads as one holder of each play key.
-#include "PadHolds.h"
+#include "HeldKeys.h"
 
 #include "KeyCodes.h"
 
@@ -17,6 +17,12 @@ int groupOf(std::uint16_t key)
 }
 
 std::uint16_t bitOf(PadControl control) { return std::uint16_t(1u << int(control)); }
+
+void addOnce(std::vector<std::uint16_t> &keys, std::uint16_t key)
+{
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        keys.push_back(key);
+}
 
 } // namespace
 
@@ -36,13 +42,13 @@ std::uint16_t KeyOfPadControl(PadControl control)
     return 0;
 }
 
-void PadHolds::keyPressed(std::uint16_t key)
+void HeldKeys::keyboardPressed(std::uint16_t key)
 {
     if (const int group = groupOf(key); group >= 0)
         m_keyboard |= std::uint16_t(1u << group);
 }
 
-bool PadHolds::keyReleaseActs(std::uint16_t key)
+bool HeldKeys::keyboardReleased(std::uint16_t key)
 {
     const int group = groupOf(key);
     if (group < 0)
@@ -51,19 +57,31 @@ bool PadHolds::keyReleaseActs(std::uint16_t key)
     return !held(key);
 }
 
-void PadHolds::padPressed(int pad, PadControl control) { m_pads[pad] |= bitOf(control); }
+void HeldKeys::keyboardSeen(std::uint16_t key, bool pressed, bool inPlayWindow)
+{
+    if (pressed)
+        m_keyboardAway.erase(key);
+    else if (!inPlayWindow)
+        m_keyboardAway.insert(key);
+}
 
-std::uint16_t PadHolds::padReleased(int pad, PadControl control)
+void HeldKeys::padPressed(int pad, PadControl control) { m_pads[pad] |= bitOf(control); }
+
+std::uint16_t HeldKeys::padReleased(int pad, PadControl control, bool heard)
 {
     const auto it = m_pads.find(pad);
     if (it == m_pads.end() || (it->second & bitOf(control)) == 0)
         return 0;
     it->second &= std::uint16_t(~bitOf(control));
     const std::uint16_t key = KeyOfPadControl(control);
-    return held(key) ? 0 : key;
+    if (held(key))
+        return 0;
+    if (!heard)
+        m_padAway.insert(key);
+    return key;
 }
 
-std::vector<std::uint16_t> PadHolds::padUnplugged(int pad)
+std::vector<std::uint16_t> HeldKeys::padUnplugged(int pad)
 {
     std::vector<std::uint16_t> keys;
     const auto it = m_pads.find(pad);
@@ -73,20 +91,39 @@ std::vector<std::uint16_t> PadHolds::padUnplugged(int pad)
     m_pads.erase(it);
     for (int c = 0; c < kPadControlCount; ++c) {
         const std::uint16_t key = KeyOfPadControl(PadControl(c));
-        if ((controls & (1u << c)) != 0 && !held(key)
-            && std::find(keys.begin(), keys.end(), key) == keys.end())
-            keys.push_back(key);
+        if ((controls & (1u << c)) != 0 && !held(key))
+            addOnce(keys, key);
     }
     return keys;
 }
 
-void PadHolds::forgetAll()
+std::vector<std::uint16_t> HeldKeys::takeBack()
 {
-    m_keyboard = 0;
-    m_pads.clear();
+    std::vector<std::uint16_t> keys;
+    for (const std::uint16_t key : m_keyboardAway) {
+        // Only the keyboard's share: a pad may still hold the key.
+        const int group = groupOf(key);
+        if (group < 0 || (m_keyboard & (1u << group)) == 0)
+            continue;
+        m_keyboard &= std::uint16_t(~(1u << group));
+        if (!held(key))
+            keys.push_back(key);
+    }
+    for (const std::uint16_t key : m_padAway)
+        if (!held(key))
+            addOnce(keys, key);
+    m_keyboardAway.clear();
+    m_padAway.clear();
+    return keys;
 }
 
-void PadHolds::forget(std::uint16_t key)
+void HeldKeys::letGo(const std::vector<std::uint16_t> &keys)
+{
+    for (const std::uint16_t key : keys)
+        letGoOf(key);
+}
+
+void HeldKeys::letGoOf(std::uint16_t key)
 {
     const int group = groupOf(key);
     if (group < 0)
@@ -98,16 +135,34 @@ void PadHolds::forget(std::uint16_t key)
                 controls &= std::uint16_t(~(1u << c));
 }
 
-bool PadHolds::keyboardLetGo(std::uint16_t key)
+void HeldKeys::letGoOfAll()
 {
-    const int group = groupOf(key);
-    if (group < 0 || (m_keyboard & (1u << group)) == 0)
-        return false;
-    m_keyboard &= std::uint16_t(~(1u << group));
-    return !held(key);
+    m_keyboard = 0;
+    m_pads.clear();
+    m_keyboardAway.clear();
+    m_padAway.clear();
 }
 
-bool PadHolds::held(std::uint16_t key) const
+void HeldKeys::keyEvent(KeyId id, bool pressed, bool flaggedRepeat, std::uint64_t timestamp)
+{
+    if (pressed) {
+        if (!flaggedRepeat)
+            m_keysDown.insert(id);
+        m_lastRelease.reset();
+    } else {
+        if (!flaggedRepeat)
+            m_keysDown.erase(id);
+        m_lastRelease = Release{id, timestamp};
+    }
+}
+
+void HeldKeys::keyboardGone()
+{
+    m_keysDown.clear();
+    m_lastRelease.reset();
+}
+
+bool HeldKeys::held(std::uint16_t key) const
 {
     const int group = groupOf(key);
     if (group < 0)
