@@ -196,7 +196,10 @@ bool HasInterruptedWrite(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const QString undo = undoPath(st);
-    return !undo.isEmpty() && ::access(QFile::encodeName(undo).constData(), F_OK) == 0;
+    // The kept bytes' own half-written file counts too, so that it goes with the next load.
+    return !undo.isEmpty()
+        && (::access(QFile::encodeName(undo).constData(), F_OK) == 0
+            || ::access(QFile::encodeName(undo + QStringLiteral(".new")).constData(), F_OK) == 0);
 }
 
 } // namespace tumblo

@@ -25,7 +25,7 @@ bool WriteRecordFileInPlace(const QString &path, const QByteArray &bytes, const 
 // Called under the record lock, before the file is read for a change, and on loading.
 void PutBackInterruptedWrite(const QString &path);
 
-// True when old bytes kept for the file at path wait to be put back.
+// True when old bytes kept for the file at path, or their half-written copy, wait to be dealt with.
 bool HasInterruptedWrite(const QString &path);
 
 } // namespace tumblo

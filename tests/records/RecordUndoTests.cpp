@@ -22,11 +22,14 @@ TEST_F(RecordUndo, PutBackOnlyWhatAKilledWriteLeft)
     const struct {
         const char *name;
         QByteArray now, after;
+        // Killed while the kept bytes were themselves being written: only their temporary is there.
+        bool keptHalf = false;
     } cases[] = {
         {"killed half way", torn, oldBytes},
         {"killed before the first byte", oldBytes, oldBytes},
         {"killed once the new bytes were in", newBytes, newBytes},
         {"another copy stored whole records since", otherBytes, otherBytes},
+        {"killed while keeping the old bytes", oldBytes, oldBytes, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,14 +39,16 @@ TEST_F(RecordUndo, PutBackOnlyWhatAKilledWriteLeft)
         // As the writer leaves it: a header, then the old bytes and the new.
         const QString undo = userDataDir() + QStringLiteral("/tumblo/undo-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(undo).path()));
-        test::writeBytes(undo, "TumbloUndo1\n" + QByteArray::number(oldBytes.size()) + ' '
-                                   + QByteArray::number(newBytes.size()) + '\n' + oldBytes + newBytes);
+        const QByteArray kept = "TumbloUndo1\n" + QByteArray::number(oldBytes.size()) + ' '
+            + QByteArray::number(newBytes.size()) + '\n' + oldBytes + newBytes;
+        const QString written = c.keptHalf ? undo + QStringLiteral(".new") : undo;
+        test::writeBytes(written, c.keptHalf ? kept.left(5000) : kept);
 
         const LoadedRecords loaded = LoadRecords();
         EXPECT_EQ(loaded.outcome, LoadOutcome::Read);
         EXPECT_EQ(loaded.texts, ParseRecordBytes(c.after));
         EXPECT_EQ(fileBytes(), c.after);
-        EXPECT_FALSE(QFileInfo::exists(undo)) << "forgotten once settled";
+        EXPECT_FALSE(QFileInfo::exists(written)) << "forgotten once settled";
     }
 }
 
