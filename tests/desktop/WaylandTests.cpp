@@ -303,6 +303,18 @@ void Wayland::clickThenEscape()
     form.windowHandle()->setWindowState(Qt::WindowNoState);
 }
 
+// After the desktop changed the play window's state: a frame drawn in it and a round trip, so the
+// compositor has seen it; the game runs on, its client area and Start button where they were.
+void expectPlayGoesOn(TForm1 &form, const QRect &client, const QRect &button)
+{
+    form.repaint();
+    QGuiApplication::sync();
+    QTest::qWait(200);
+    EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
+    EXPECT_EQ(form.centralWidget()->geometry(), client);
+    EXPECT_EQ(form.SpeedButton1->geometry(), button);
+}
+
 // Tiled to the left half of the screen by mutter's own shortcut, the play window keeps its cells
 // and layout and the game runs on; the same shortcut gives it back its own size.
 TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
@@ -330,12 +342,7 @@ TEST_F(Wayland, PlayWindowSurvivesTilingByTheDesktopsShortcut)
         }
         return false;
     }, 10000)) << "tiled: " << form.width() << "x" << form.height();
-    form.repaint();
-    QGuiApplication::sync();
-    QTest::qWait(200);
-    EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
-    EXPECT_EQ(form.centralWidget()->geometry(), client);
-    EXPECT_EQ(form.SpeedButton1->geometry(), button);
+    expectPlayGoesOn(form, client, button);
     ASSERT_TRUE(input.chord(kSuper, kLeft));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
         << form.width() << "x" << form.height();
@@ -513,12 +520,7 @@ TEST_F(Wayland, PlayWindowFloatsAtItsOwnSizeOnATilingDesktop)
         swaymsg({criteria + QLatin1Char(' ') + QLatin1String(command)});
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.height() > size.height(); }, 5000))
             << "the window took sway's size: " << form.width() << "x" << form.height();
-        form.repaint();
-        QGuiApplication::sync();
-        QTest::qWait(200);
-        EXPECT_EQ(int(form.game.GameOver), 0) << "the game runs on";
-        EXPECT_EQ(form.centralWidget()->geometry(), client);
-        EXPECT_EQ(form.SpeedButton1->geometry(), button);
+        expectPlayGoesOn(form, client, button);
         swaymsg({criteria + (qstrcmp(command, "floating disable") == 0 ? QStringLiteral(" floating enable")
                                                                       : QStringLiteral(" fullscreen disable"))});
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == size; }, 5000))
